@@ -1,0 +1,422 @@
+#include "platform/record_store.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// The value under the key, if any: a missing key fails the expectation instead of crashing it.
+std::optional<RecordValue> valueOf(const Record& record, const std::string& key) {
+    const RecordValue* value = record.get(key);
+    return value ? std::optional<RecordValue>(*value) : std::nullopt;
+}
+
+// Lists nested `depth` deep around a single number.
+RecordValue nestedList(int depth) {
+    RecordValue value = 7.0;
+    for (int i = 0; i < depth; ++i) value = RecordList{value};
+    return value;
+}
+
+class RecordStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "record_store_test_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        saves_ = root_ / "saves";  // left for the store to create
+    }
+
+    void TearDown() override {
+        std::error_code error;
+        fs::remove_all(root_, error);
+    }
+
+    fs::path recordFile(const std::string& name) const { return saves_ / (name + ".json"); }
+
+    // What a fresh store reads for the key.
+    std::optional<RecordValue> readBack(const std::string& name, const std::string& key) const {
+        RecordStore store(saves_);
+        return valueOf(store.open(name), key);
+    }
+
+    // Every path under the directory, relative to it, sorted.
+    static std::vector<std::string> entriesUnder(const fs::path& directory) {
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::recursive_directory_iterator(directory))
+            entries.push_back(fs::relative(entry.path(), directory).string());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+
+    fs::path root_;
+    fs::path saves_;
+};
+
+TEST_F(RecordStoreTest, RoundTripKeepsEveryValueType) {
+    const std::map<std::string, RecordValue> values = {
+        {"zero", 0},
+        {"negative", -12.5},
+        {"third", 1.0 / 3.0},
+        {"huge", 1e300},
+        {"smallest", std::numeric_limits<double>::denorm_min()},
+        {"yes", true},
+        {"no", false},
+        {"empty text", ""},
+        {"text", "quote \" backslash \\ newline \n tab \t caf\xC3\xA9 \xE2\x9C\x93"},
+        {"empty list", RecordList{}},
+        {"nested", RecordList{1, "two", true, RecordList{RecordList{}, RecordList{3.5, ""}}}},
+        {"", "a key may be empty"},
+    };
+    {
+        RecordStore store(saves_);
+        Record& record = store.open("Tarnwick-01");
+        for (const auto& [key, value] : values) record.set(key, value);
+        ASSERT_TRUE(record.write());
+    }
+
+    RecordStore reopened(saves_);
+    Record& record = reopened.open("Tarnwick-01");
+    EXPECT_EQ(record.size(), values.size());
+    for (const auto& [key, value] : values) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(valueOf(record, key), value);  // also compares kinds: true never comes back as 1
+    }
+}
+
+TEST_F(RecordStoreTest, ValueAccessorsGiveNeutralValuesForTheWrongKind) {
+    RecordValue number = 2.5;
+    RecordValue text = "lamp";
+    EXPECT_TRUE(number.isNumber());
+    EXPECT_FALSE(number.isText());
+    EXPECT_EQ(number.asText(), "");
+    EXPECT_TRUE(number.asList().empty());
+    EXPECT_FALSE(text.asBool());
+    EXPECT_EQ(text.asNumber(), 0.0);
+    EXPECT_NE(RecordValue(1), RecordValue(true));
+    EXPECT_NE(RecordValue("1"), RecordValue(1));
+}
+
+TEST_F(RecordStoreTest, OpenGivesTheSameRecordForTheSameName) {
+    RecordStore store(saves_);
+    Record& first = store.open("Tarnwick-01");
+    first.set("room", 4);
+    Record& again = store.open("Tarnwick-01");
+    EXPECT_EQ(&first, &again);
+    EXPECT_EQ(valueOf(again, "room"), RecordValue(4));
+    EXPECT_NE(&store.open("Tarnwick-02"), &first);
+    EXPECT_EQ(store.open("Tarnwick-02").size(), 0u);
+}
+
+TEST_F(RecordStoreTest, ANewStoreReadsWhatWasLastWritten) {
+    RecordStore store(saves_);
+    Record& record = store.open("Tarnwick-01");
+    EXPECT_EQ(record.get("room"), nullptr);
+    record.set("room", 1);
+    record.set("inventory", RecordList{"key"});
+    ASSERT_TRUE(record.write());
+    record.set("room", 2);
+    record.set("inventory", RecordList{"key", "lamp"});
+    ASSERT_TRUE(record.write());
+    record.set("room", 3);  // not written
+
+    RecordStore reopened(saves_);
+    Record& read = reopened.open("Tarnwick-01");
+    EXPECT_EQ(read.size(), 2u);
+    EXPECT_EQ(valueOf(read, "room"), RecordValue(2));
+    EXPECT_EQ(valueOf(read, "inventory"), RecordValue(RecordList{"key", "lamp"}));
+    EXPECT_EQ(read.get("missing"), nullptr);
+}
+
+TEST_F(RecordStoreTest, SizeCountsKeysAndClearRemovesThemAndTheFile) {
+    RecordStore store(saves_);
+    Record& record = store.open("Tarnwick-01");
+    record.set("room", 1);
+    record.set("lamp", true);
+    record.set("room", 2);
+    EXPECT_EQ(record.size(), 2u);
+    ASSERT_TRUE(record.write());
+    ASSERT_TRUE(fs::exists(recordFile("Tarnwick-01")));
+
+    record.clear();
+    EXPECT_EQ(record.size(), 0u);
+    EXPECT_EQ(record.get("room"), nullptr);
+    EXPECT_TRUE(entriesUnder(saves_).empty());
+    EXPECT_EQ(RecordStore(saves_).open("Tarnwick-01").size(), 0u);
+}
+
+TEST_F(RecordStoreTest, DirectoryIsCreatedAndRecreatedWhenMissing) {
+    RecordStore store(root_ / "deeper" / "saves");
+    EXPECT_TRUE(fs::is_directory(root_ / "deeper" / "saves"));
+    fs::remove_all(root_ / "deeper");
+
+    Record& record = store.open("Tarnwick-01");
+    record.set("room", 1);
+    EXPECT_TRUE(record.write());
+    EXPECT_TRUE(fs::exists(root_ / "deeper" / "saves" / "Tarnwick-01.json"));
+}
+
+TEST_F(RecordStoreTest, StoreThatCannotCreateItsDirectoryKeepsRecordsInMemory) {
+    writeText(root_ / "blocker", "a file where the directory should go");
+    RecordStore store(root_ / "blocker" / "saves");
+    Record& record = store.open("Tarnwick-01");
+    record.set("room", 5);
+    EXPECT_FALSE(record.write());
+    EXPECT_EQ(valueOf(record, "room"), RecordValue(5));
+    EXPECT_EQ(entriesUnder(root_), std::vector<std::string>{"blocker"});
+}
+
+TEST_F(RecordStoreTest, FailedWriteLeavesThePreviousRecordWholeAndNoTemporaryFile) {
+    bool failBeforeReplace = false;
+    std::string staged;
+    RecordStore store(saves_, [&](const fs::path& temporary) {
+        staged = readText(temporary);
+        return !failBeforeReplace;
+    });
+    Record& record = store.open("Tarnwick-01");
+    record.set("room", 1);
+    record.set("inventory", RecordList{"key", RecordList{1, 2, 3}});
+    ASSERT_TRUE(record.write());
+    const std::string previous = readText(recordFile("Tarnwick-01"));
+
+    record.set("room", 2);
+    record.set("inventory", RecordList{});
+    failBeforeReplace = true;
+    EXPECT_FALSE(record.write());
+    const std::string stagedByFailedWrite = staged;
+
+    EXPECT_EQ(readText(recordFile("Tarnwick-01")), previous);
+    EXPECT_EQ(entriesUnder(saves_), std::vector<std::string>{"Tarnwick-01.json"});
+    RecordStore reopened(saves_);
+    Record& onDisk = reopened.open("Tarnwick-01");
+    EXPECT_EQ(valueOf(onDisk, "room"), RecordValue(1));
+    EXPECT_EQ(valueOf(onDisk, "inventory"), RecordValue(RecordList{"key", RecordList{1, 2, 3}}));
+
+    // The game goes on: the next write lands, and it is exactly what the failed one had staged.
+    failBeforeReplace = false;
+    EXPECT_TRUE(record.write());
+    EXPECT_EQ(readText(recordFile("Tarnwick-01")), stagedByFailedWrite);
+    EXPECT_EQ(readBack("Tarnwick-01", "room"), RecordValue(2));
+}
+
+TEST_F(RecordStoreTest, ValuesAFileCannotHoldAreRefusedAndThePreviousFileKept) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<std::string, RecordValue>> unwritable = {
+        {"nan", std::nan("")},
+        {"infinity", infinity},
+        {"negative infinity", -infinity},
+        {"nan inside a list", RecordList{1, RecordList{std::nan("")}}},
+        {"lists nested 65 deep", nestedList(65)},
+    };
+    RecordStore store(saves_);
+    Record& record = store.open("Tarnwick-01");
+    record.set("room", 1);
+    ASSERT_TRUE(record.write());
+    const std::string previous = readText(recordFile("Tarnwick-01"));
+
+    for (const auto& [label, value] : unwritable) {
+        SCOPED_TRACE(label);
+        record.set("bad", value);
+        EXPECT_FALSE(record.write());
+        EXPECT_EQ(readText(recordFile("Tarnwick-01")), previous);
+    }
+    EXPECT_EQ(entriesUnder(saves_), std::vector<std::string>{"Tarnwick-01.json"});
+}
+
+TEST_F(RecordStoreTest, DeepestListAFileMayHoldIsWrittenAndReadBack) {
+    RecordStore store(saves_);
+    Record& record = store.open("Tarnwick-01");
+    record.set("deep", nestedList(64));
+    ASSERT_TRUE(record.write());
+    RecordStore reopened(saves_);
+    EXPECT_EQ(valueOf(reopened.open("Tarnwick-01"), "deep"), nestedList(64));
+}
+
+TEST_F(RecordStoreTest, TextThatIsNotUtf8IsSavedNotThrown) {
+    RecordStore store(saves_);
+    Record& record = store.open("Tarnwick-01");
+    record.set("name", std::string("caf\xC3"));
+    record.set(std::string("key\xFF"), 1);
+    EXPECT_TRUE(record.write());
+    RecordStore reopened(saves_);
+    Record& read = reopened.open("Tarnwick-01");
+    EXPECT_EQ(read.size(), 2u);
+    EXPECT_EQ(valueOf(read, "name").value_or("").asText().rfind("caf", 0), 0u);
+}
+
+TEST_F(RecordStoreTest, LeftoverTemporaryFileFromACrashIsIgnoredAndRemoved) {
+    {
+        RecordStore store(saves_);
+        Record& record = store.open("Tarnwick-01");
+        record.set("room", 1);
+        ASSERT_TRUE(record.write());
+    }
+    writeText(saves_ / "Tarnwick-01.json.tmp", R"({"room": 2, "inven)");
+
+    RecordStore reopened(saves_);
+    Record& record = reopened.open("Tarnwick-01");
+    EXPECT_EQ(valueOf(record, "room"), RecordValue(1));
+    EXPECT_EQ(entriesUnder(saves_), std::vector<std::string>{"Tarnwick-01.json"});
+}
+
+struct BadFile {
+    std::string label;
+    std::string bytes;
+};
+
+void PrintTo(const BadFile& file, std::ostream* out) {
+    *out << file.label;
+}
+
+std::string deeplyNested(int depth) {
+    return R"({"deep": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
+const BadFile badFiles[] = {
+    {"Empty", ""},
+    {"TruncatedInsideText", R"({"room": 3, "inventory": ["key", "la)"},
+    {"TruncatedAfterKey", R"({"room")"},
+    {"TruncatedNumber", R"({"room": 3)"},
+    {"GarbageBytes", std::string("\x00\xFF\xFE\x89PNG\r\n\x1A\n\x00\x01", 12)},
+    {"TrailingGarbage", R"({"room": 3} }{)"},
+    {"TopLevelArray", "[1, 2, 3]"},
+    {"TopLevelNumber", "42"},
+    {"TopLevelText", R"("Tarnwick")"},
+    {"TopLevelNull", "null"},
+    {"NullValue", R"({"room": null})"},
+    {"ObjectValue", R"({"room": {"x": 1}})"},
+    {"NullInsideList", R"({"inventory": ["key", [1, null]]})"},
+    {"ObjectInsideList", R"({"inventory": [{"item": "key"}]})"},
+    {"NumberOutOfRange", R"({"room": 1e999})"},
+    {"ListsNestedTooDeep", deeplyNested(65)},
+    {"ListsNestedHostilelyDeep", deeplyNested(100000)},
+};
+
+class BadRecordFileTest : public RecordStoreTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadRecordFileTest, OpensEmptyKeepsTheFileAsideAndTheGameGoesOn) {
+    fs::create_directories(saves_);
+    writeText(recordFile("Tarnwick-01"), GetParam().bytes);
+
+    RecordStore store(saves_);
+    Record& record = store.open("Tarnwick-01");
+    EXPECT_EQ(record.size(), 0u);
+    EXPECT_FALSE(fs::exists(recordFile("Tarnwick-01")));
+    EXPECT_EQ(readText(saves_ / "Tarnwick-01.rejected-1"), GetParam().bytes);
+
+    record.set("room", 1);
+    EXPECT_TRUE(record.write());
+    EXPECT_EQ(readBack("Tarnwick-01", "room"), RecordValue(1));
+    EXPECT_EQ(entriesUnder(saves_),
+              (std::vector<std::string>{"Tarnwick-01.json", "Tarnwick-01.rejected-1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadRecordFileTest, ::testing::ValuesIn(badFiles),
+                         [](const auto& info) { return info.param.label; });
+
+TEST_F(RecordStoreTest, FileThatCannotBeReadOpensEmptyAndIsKeptAside) {
+    fs::create_directories(recordFile("Tarnwick-01"));  // a directory where the file should be
+    RecordStore store(saves_);
+    Record& record = store.open("Tarnwick-01");
+    EXPECT_EQ(record.size(), 0u);
+    EXPECT_TRUE(fs::is_directory(saves_ / "Tarnwick-01.rejected-1"));
+    record.set("room", 1);
+    EXPECT_TRUE(record.write());
+}
+
+TEST_F(RecordStoreTest, SetAsideFilesNeverOverwriteEarlierOnes) {
+    fs::create_directories(saves_);
+    writeText(recordFile("Tarnwick-01"), "first garbage");
+    RecordStore(saves_).open("Tarnwick-01");
+    writeText(recordFile("Tarnwick-01"), "second garbage");
+    RecordStore(saves_).open("Tarnwick-01");
+
+    RecordStore store(saves_);
+    Record& record = store.open("Tarnwick-01");
+    record.set("room", 1);
+    ASSERT_TRUE(record.write());
+    const std::string written = readText(recordFile("Tarnwick-01"));
+    record.discard();  // the game found the content unusable
+
+    EXPECT_EQ(record.size(), 0u);
+    EXPECT_EQ(readText(saves_ / "Tarnwick-01.rejected-1"), "first garbage");
+    EXPECT_EQ(readText(saves_ / "Tarnwick-01.rejected-2"), "second garbage");
+    EXPECT_EQ(readText(saves_ / "Tarnwick-01.rejected-3"), written);
+    EXPECT_FALSE(fs::exists(recordFile("Tarnwick-01")));
+    EXPECT_EQ(RecordStore(saves_).open("Tarnwick-01").size(), 0u);
+}
+
+TEST_F(RecordStoreTest, InvalidNamesLiveInMemoryAndNeverTouchTheDisk) {
+    const std::vector<std::string> invalidNames = {
+        "",
+        std::string(65, 'a'),
+        "../escaped",
+        "a/b",
+        "/absolute",
+        "back\\slash",
+        "Tarnwick-01.json",
+        ".",
+        "..",
+        "with space",
+        "tab\t",
+        std::string("nul\0byte", 8),
+        "caf\xC3\xA9",
+        "~home",
+    };
+    RecordStore store(saves_);
+    for (const std::string& name : invalidNames) {
+        SCOPED_TRACE(name);
+        Record& record = store.open(name);
+        EXPECT_EQ(&store.open(name), &record);
+        record.set("room", 3);
+        EXPECT_FALSE(record.write());
+        EXPECT_EQ(valueOf(record, "room"), RecordValue(3));
+        record.discard();
+        EXPECT_EQ(record.size(), 0u);
+        record.set("room", 4);
+        record.clear();
+    }
+    EXPECT_EQ(entriesUnder(root_), std::vector<std::string>{"saves"});
+    EXPECT_FALSE(fs::exists("/absolute.json"));
+}
+
+TEST_F(RecordStoreTest, NamesAtTheEdgesOfTheRulesAreSaved) {
+    const std::vector<std::string> validNames = {"a", std::string(64, 'x'), "Tarnwick-01", "AZaz09_-"};
+    RecordStore store(saves_);
+    for (const std::string& name : validNames) {
+        SCOPED_TRACE(name);
+        Record& record = store.open(name);
+        record.set("room", 1);
+        EXPECT_TRUE(record.write());
+        EXPECT_TRUE(fs::exists(recordFile(name)));
+    }
+}
+
+}  // namespace
+}  // namespace platform
