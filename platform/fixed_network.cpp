@@ -8,7 +8,8 @@ std::vector<NetworkInterfaceInfo> FixedNetwork::interfaces() const {
 }
 
 void FixedNetwork::setUp(bool up) {
-    if (up == up_) return;
+    // A script's "network up" is a change notification even when the state stays, as a
+    // phone reports a new connection of the same kind.
     up_ = up;
     notifyChanged();
 }

@@ -15,7 +15,7 @@ public:
     // "lo" (never active) and "eth0", active while the network is up.
     std::vector<NetworkInterfaceInfo> interfaces() const override;
 
-    // Notifies a change when the state actually changes.
+    // Sets the state and sends a network-change notification.
     void setUp(bool up);
     bool up() const { return up_; }
 

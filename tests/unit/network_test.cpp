@@ -125,7 +125,7 @@ TEST_F(PollingNetworkTest, NotifiesOnlyWhenTheActiveSetChanges) {
     }
 }
 
-TEST(FixedNetworkTest, UpAndDownSwitchEth0AndNotifyOnEachChange) {
+TEST(FixedNetworkTest, UpAndDownSwitchEth0AndNotifyEveryTime) {
     FixedNetwork network;
     int changes = 0;
     network.onChange([&] { ++changes; });
@@ -140,10 +140,10 @@ TEST(FixedNetworkTest, UpAndDownSwitchEth0AndNotifyOnEachChange) {
     EXPECT_EQ(interfacesByName(network.interfaces()), down);
 
     network.setUp(false);
-    EXPECT_EQ(changes, 1) << "no change, no notification";
+    EXPECT_EQ(changes, 2) << "every setUp is a change notification";
 
     network.setUp(true);
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes, 3);
     EXPECT_EQ(interfacesByName(network.interfaces()), up);
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+// The command line shared by the windowed game and the scenario runner.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ad_extension.h"
+
+namespace app {
+
+struct CommandLine {
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> dataDir;
+    std::filesystem::path assetsDir;
+    platform::AdMode adMode = platform::AdMode::Fill;
+    bool networkUp = true;
+    bool bare = false;
+    int scale = 1;
+    bool help = false;
+};
+
+// Parses argv; on a bad option returns none and sets `error`.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#include "app/game_factory.h"
+
+#include "shell/main_class.h"
+
+namespace app {
+
+std::unique_ptr<platform::Game> createGame(platform::HostServices& services, std::shared_ptr<platform::Clip> root) {
+    return std::make_unique<shell::MainClass>(services, std::move(root), shell::LevelFactory{});
+}
+
+std::vector<platform::ContentRequirement> gameContentRequirements() {
+    const std::vector<std::string> a1to4{"a1", "a2", "a3", "a4"};
+    const std::vector<std::string> a1to5{"a1", "a2", "a3", "a4", "a5"};
+    return {
+        {"Root", {}, a1to5},
+        {"Root", {"mainloadmc"}, a1to5},
+        {"Root", {"play_btn"}, {}},
+        {"Root", {"rateBtn"}, {}},
+        {"Root", {"PrivacyClip"}, {}},
+        {"Root", {"next_btns"}, {}},
+        {"Root", {"L1"}, {}},
+        {"Root", {"L2"}, {}},
+        {"Root", {"L3"}, {}},
+        {"Root", {"level_ad", "levelYes"}, {}},
+        {"Root", {"level_ad", "levelNo"}, {}},
+        {"Root", {"Loadpan_mc"}, a1to4},
+        {"Root", {"StartGameMc"}, {"a1", "a2", "a3"}},
+        {"Root", {"StartGameMc", "MainGameMc1"}, {}},
+        {"Root", {"StartGameMc", "MainGameMc2"}, {}},
+        {"Root", {"StartGameMc", "MainGameMc3"}, {}},
+        {"Root", {"nMc"}, {"a1", "a2"}},
+        {"Root", {"nMc", "ins"}, a1to4},
+        {"Root", {"ext_level", "exYes"}, {}},
+        {"Root", {"ext_level", "exNo"}, {}},
+    };
+}
+
+}  // namespace app

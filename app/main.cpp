@@ -1,0 +1,44 @@
+// escape-room: the game in a window, or a scripted headless session with --script.
+#include <iostream>
+
+#include "app/command_line.h"
+#include "app/game_factory.h"
+#include "app/scenario_runner.h"
+#include "app/window_host.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "escape-room: " << error << "\n" << app::usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << app::usage();
+        return 0;
+    }
+
+    platform::Library library;
+    try {
+        library.loadDirectory(options->assetsDir);
+    } catch (const platform::ContentError& e) {
+        std::cerr << "escape-room: content error: " << e.what() << "\n";
+        return 1;
+    }
+    if (!options->bare) {
+        auto missing = library.check(app::gameContentRequirements());
+        if (!missing.empty()) {
+            std::cerr << "escape-room: content error: " << options->assetsDir.string()
+                      << " lacks what the game needs:\n";
+            for (const auto& m : missing) std::cerr << "  " << m << "\n";
+            return 1;
+        }
+    }
+
+    if (options->script) {
+        app::RunnerOptions ro{options->dataDir, options->adMode, options->networkUp, options->bare};
+        app::ScenarioRunner runner(library, ro, std::cout);
+        return runner.runFile(*options->script);
+    }
+    return app::runWindowed(library, *options);
+}

@@ -1,0 +1,419 @@
+#include "app/scenario_runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <ostream>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/cairo_canvas.h"
+#include "platform/renderer.h"
+
+namespace app {
+namespace {
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return {};
+    auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+std::optional<double> asNumber(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::string formatNumber(double v) {
+    if (std::abs(v - std::round(v)) < 1e-9) return std::to_string(std::llround(v));
+    std::ostringstream o;
+    o << std::setprecision(10) << v;
+    return o.str();
+}
+
+std::string boolText(bool b) { return b ? "true" : "false"; }
+
+int parseInt(const std::string& s, const std::string& what) {
+    auto n = asNumber(s);
+    if (!n || *n != std::floor(*n)) throw std::invalid_argument(what + " must be a whole number, not \"" + s + "\"");
+    return int(*n);
+}
+
+// How many words each query takes after its name.
+const std::map<std::string, int>& queryArity() {
+    static const std::map<std::string, int> arity{
+        {"exists", 1},   {"label", 1},     {"frame", 1},     {"playing", 1},  {"visible", 1},
+        {"x", 1},        {"y", 1},         {"index", 1},     {"text", 1},     {"glow", 1},
+        {"input", 0},    {"screen", 0},    {"switch", 1},    {"levelnum", 0}, {"controller", 0},
+        {"flag", 1},     {"taken", 1},     {"complete", 1},  {"held", 0},     {"score", 0},
+        {"time", 0},     {"topcount", 0},  {"viewframe", 0}, {"window", 0},   {"record", 2},
+        {"log", 0},      {"url", 0},       {"sounds", 0},    {"interstitial", 0},
+        {"banner", 0},   {"rewarded", 0},  {"quit", 0}};
+    return arity;
+}
+
+const std::vector<std::string> kOperators{"==", "!=", "<=", ">=", "<", ">", "contains"};
+
+platform::AdMode parseAdMode(const std::string& s) {
+    if (s == "unsupported") return platform::AdMode::Unsupported;
+    if (s == "nofill") return platform::AdMode::NoFill;
+    if (s == "fill") return platform::AdMode::Fill;
+    throw std::invalid_argument("ads mode must be unsupported, nofill or fill, not \"" + s + "\"");
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(const platform::Library& library, RunnerOptions options, std::ostream& out)
+    : library_(library), options_(std::move(options)), out_(out) {
+    if (options_.dataDir) {
+        dataDir_ = *options_.dataDir;
+    } else {
+        std::random_device rd;
+        dataDir_ = std::filesystem::temp_directory_path() / ("escape-room-" + std::to_string(rd()) + "-" +
+                                                             std::to_string(rd()));
+        ownsDataDir_ = true;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir_, ec);
+    network_ = std::make_unique<platform::FixedNetwork>(options_.networkUp);
+    startSession();
+}
+
+ScenarioRunner::~ScenarioRunner() {
+    session_.reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
+    }
+}
+
+void ScenarioRunner::startSession() {
+    if (session_) {
+        for (const auto& l : session_->log().lines()) earlierLog_.push_back(l);
+        session_.reset();
+    }
+    SessionOptions so{dataDir_, options_.adMode, options_.bare, options_.gameFactory};
+    session_ = std::make_unique<Session>(library_, so, sound_, browser_, *network_);
+    session_->start();
+}
+
+int ScenarioRunner::runFile(const std::filesystem::path& script) {
+    std::ifstream in(script);
+    if (!in) {
+        out_ << "error: cannot read script " << script.string() << "\n";
+        return 2;
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return run(lines);
+}
+
+int ScenarioRunner::run(const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lineNumber_ = int(i + 1);
+        std::string line = trim(lines[i]);
+        if (line.empty() || line[0] == '#') continue;
+        try {
+            execute(splitWords(line), line);
+        } catch (const ScriptError& e) {
+            out_ << "error line " << lineNumber_ << ": " << e.message << "\n";
+            return 2;
+        } catch (const std::invalid_argument& e) {
+            out_ << "error line " << lineNumber_ << ": " << e.what() << "\n";
+            return 2;
+        }
+    }
+    out_ << passed_ << " passed, " << failed_ << " failed\n";
+    return failed_ ? 1 : 0;
+}
+
+platform::Clip* ScenarioRunner::resolve(const std::string& path, bool required) {
+    platform::Clip* root = session_->stage().root();
+    platform::Clip* found = nullptr;
+    if (path == "level" || path.rfind("level.", 0) == 0) {
+        platform::Clip* level = session_->game() ? session_->game()->levelClip() : nullptr;
+        found = level && path.size() > 5 ? level->find(path.substr(6)) : level;
+    } else if (root) {
+        found = root->find(path);
+    }
+    if (!found && required) throw ScriptError{"no clip at \"" + path + "\""};
+    return found;
+}
+
+platform::Point ScenarioRunner::centreOf(platform::Clip& clip) const {
+    platform::Rect b = clip.stageBounds();
+    platform::Rect onScreen = b.intersected({0, 0, platform::Stage::kWidth, platform::Stage::kHeight});
+    if (!onScreen.empty()) b = onScreen;
+    return {b.x + b.w / 2, b.y + b.h / 2};
+}
+
+void ScenarioRunner::tapAt(platform::Point p) {
+    session_->pointerPress(p);
+    session_->pointerRelease(p);
+}
+
+ScenarioRunner::Value ScenarioRunner::query(const std::vector<std::string>& words, std::size_t& used) {
+    if (words.empty()) throw ScriptError{"missing query"};
+    const std::string& name = words[0];
+    auto it = queryArity().find(name);
+    if (it == queryArity().end()) throw ScriptError{"unknown query \"" + name + "\""};
+    if (words.size() < std::size_t(1 + it->second)) throw ScriptError{"query \"" + name + "\" needs more words"};
+    used = 1 + it->second;
+    std::vector<std::string> args(words.begin() + 1, words.begin() + used);
+
+    auto clipQuery = [&](auto&& f) -> Value {
+        platform::Clip* c = resolve(args[0], true);
+        return {f(*c)};
+    };
+    if (name == "exists") return {boolText(resolve(args[0], false) != nullptr)};
+    if (name == "label") return clipQuery([](platform::Clip& c) { return c.currentLabel(); });
+    if (name == "frame") return clipQuery([](platform::Clip& c) { return std::to_string(c.currentFrame()); });
+    if (name == "playing") return clipQuery([](platform::Clip& c) { return boolText(c.isPlaying()); });
+    if (name == "visible") return clipQuery([](platform::Clip& c) { return boolText(c.visibleOnStage()); });
+    if (name == "x") return clipQuery([](platform::Clip& c) { return formatNumber(c.x()); });
+    if (name == "y") return clipQuery([](platform::Clip& c) { return formatNumber(c.y()); });
+    if (name == "index")
+        return clipQuery([](platform::Clip& c) {
+            return std::to_string(c.parent() ? c.parent()->childIndex(&c) : 0);
+        });
+    if (name == "text") return clipQuery([](platform::Clip& c) { return c.text(); });
+    if (name == "glow") return clipQuery([](platform::Clip& c) { return boolText(c.glow().has_value()); });
+    if (name == "input") {
+        platform::Clip* root = session_->stage().root();
+        return {boolText(root && root->mouseEnabled() && root->mouseChildren())};
+    }
+    if (name == "log") {
+        std::string all;
+        auto add = [&](const std::string& l) { all += (all.empty() ? "" : "\n") + l; };
+        for (const auto& l : earlierLog_) add(l);
+        for (const auto& l : session_->log().lines()) add(l);
+        return {all};
+    }
+    if (name == "url") return {browser_.lastUrl()};
+    if (name == "sounds") return {std::to_string(sound_.plays())};
+    if (name == "interstitial") return {session_->ads().interstitialState()};
+    if (name == "banner") return {session_->ads().bannerState()};
+    if (name == "rewarded") return {session_->ads().rewardedState()};
+    if (name == "quit") return {boolText(session_->ended())};
+    // The rest is the game's own state.
+    if (session_->game())
+        if (auto v = session_->game()->query(name, args)) return {*v};
+    return {"(no such state: " + name + ")"};
+}
+
+bool ScenarioRunner::compare(const std::string& found, const std::string& op, const std::string& expected) const {
+    if (op == "contains") return found.find(expected) != std::string::npos;
+    auto a = asNumber(found), b = asNumber(expected);
+    int order;
+    if (a && b)
+        order = *a < *b ? -1 : (*a > *b ? 1 : 0);
+    else
+        order = found < expected ? -1 : (found > expected ? 1 : 0);
+    if (op == "==") return order == 0;
+    if (op == "!=") return order != 0;
+    if (op == "<") return order < 0;
+    if (op == "<=") return order <= 0;
+    if (op == ">") return order > 0;
+    return order >= 0;
+}
+
+void ScenarioRunner::check(const std::string& line, bool untilMode) {
+    auto words = splitWords(line);
+    std::vector<std::string> rest(words.begin() + 1, words.end());
+    double within = 10000;
+    if (untilMode && rest.size() >= 2 && rest[rest.size() - 2] == "within") {
+        within = parseInt(rest.back(), "within");
+        rest.resize(rest.size() - 2);
+    }
+    std::size_t used = 0;
+    query(rest, used);  // validates the query before anything runs
+    if (rest.size() <= used) throw ScriptError{"missing operator"};
+    const std::string& op = rest[used];
+    if (std::find(kOperators.begin(), kOperators.end(), op) == kOperators.end())
+        throw ScriptError{"unknown operator \"" + op + "\""};
+    // The expected value is the rest of the line after the operator.
+    std::string expected;
+    for (std::size_t i = used + 1; i < rest.size(); ++i) expected += (expected.empty() ? "" : " ") + rest[i];
+    if (!untilMode) {
+        std::size_t opAt = line.find(" " + op + " ");
+        if (opAt != std::string::npos) expected = trim(line.substr(opAt + op.size() + 2));
+    }
+    if (expected == "\"\"") expected.clear();
+    std::string queryText;
+    for (std::size_t i = 0; i < used; ++i) queryText += (i ? " " : "") + rest[i];
+
+    std::string found = query(rest, used).text;
+    bool ok = compare(found, op, expected);
+    if (untilMode) {
+        std::int64_t deadline = session_->stage().nowMicros() + std::llround(within * 1000);
+        while (!ok && !session_->ended() && session_->stage().nextFrameTime() <= deadline) {
+            session_->stage().advanceTo(session_->stage().nextFrameTime());
+            found = query(rest, used).text;
+            ok = compare(found, op, expected);
+        }
+    }
+    if (ok) {
+        ++passed_;
+        return;
+    }
+    ++failed_;
+    out_ << "FAIL line " << lineNumber_ << ": " << queryText << " is \"" << found << "\", expected " << op << " \""
+         << expected << "\"" << (untilMode ? " within " + formatNumber(within) + " ms" : "") << "\n";
+}
+
+void ScenarioRunner::drag(int item, const std::string& targetPath) {
+    platform::Clip* icon = resolve("level.PAN_MC.CONT_MC.md" + std::to_string(item), true);
+    platform::Clip* target = resolve(targetPath, true);
+    platform::Point to = centreOf(*target);
+    session_->pointerPress(centreOf(*icon));
+    session_->pointerMove(to);
+    platform::Clip* proxy = resolve("level.called", false);
+    auto& stage = session_->stage();
+    double lastX = proxy ? proxy->x() : 0, lastY = proxy ? proxy->y() : 0;
+    for (int i = 0; i < 60 && !session_->ended(); ++i) {
+        stage.advanceTo(stage.nextFrameTime());
+        proxy = resolve("level.called", false);
+        if (!proxy) break;
+        bool still = std::abs(proxy->x() - lastX) < 0.01 && std::abs(proxy->y() - lastY) < 0.01;
+        lastX = proxy->x(), lastY = proxy->y();
+        if (still) break;
+    }
+    session_->pointerRelease(to);
+}
+
+void ScenarioRunner::shot(const std::string& file) {
+    platform::CairoCanvas canvas(platform::Stage::kWidth, platform::Stage::kHeight);
+    canvas.clear({0, 0, 0, 1});
+    platform::Renderer renderer;
+    if (auto* root = session_->stage().root()) renderer.render(*root, canvas);
+    session_->ads().draw(canvas);
+    std::filesystem::path path(file);
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (!canvas.writePng(file)) out_ << "warning line " << lineNumber_ << ": could not write " << file << "\n";
+}
+
+std::string ScenarioRunner::dump() {
+    nlohmann::json state;
+    for (const auto& [name, arity] : queryArity()) {
+        if (arity != 0) continue;
+        std::size_t used = 0;
+        state[name] = query({name}, used).text;
+    }
+    return state.dump();
+}
+
+void ScenarioRunner::execute(const std::vector<std::string>& w, const std::string& line) {
+    const std::string& cmd = w[0];
+    auto need = [&](std::size_t n) {
+        if (w.size() != n + 1) throw ScriptError{"\"" + cmd + "\" takes " + std::to_string(n) + " argument(s)"};
+    };
+    auto& stage = session_->stage();
+    bool ended = session_->ended();
+
+    if (cmd == "expect" || cmd == "until") {
+        check(line, cmd == "until");
+    } else if (cmd == "print") {
+        std::vector<std::string> rest(w.begin() + 1, w.end());
+        std::size_t used = 0;
+        std::string v = query(rest, used).text;
+        if (used != rest.size()) throw ScriptError{"print takes one query"};
+        out_ << v << "\n";
+    } else if (cmd == "dump") {
+        need(0);
+        out_ << dump() << "\n";
+    } else if (cmd == "wait") {
+        need(1);
+        int ms = parseInt(w[1], "wait");
+        if (!ended) stage.advanceBy(ms);
+    } else if (cmd == "frames") {
+        need(1);
+        int n = parseInt(w[1], "frames");
+        if (!ended) stage.runFrames(n);
+    } else if (cmd == "tap") {
+        if (w.size() != 2) throw ScriptError{"tap takes a path"};
+        platform::Clip* c = resolve(w[1], true);
+        if (!ended) tapAt(centreOf(*c));
+    } else if (cmd == "tapat") {
+        need(2);
+        if (!ended) tapAt({double(parseInt(w[1], "x")), double(parseInt(w[2], "y"))});
+    } else if (cmd == "press" || cmd == "move") {
+        platform::Point p;
+        if (w.size() == 2)
+            p = centreOf(*resolve(w[1], true));
+        else if (w.size() == 3)
+            p = {double(parseInt(w[1], "x")), double(parseInt(w[2], "y"))};
+        else
+            throw ScriptError{"\"" + cmd + "\" takes a path or X Y"};
+        if (ended) return;
+        if (cmd == "press")
+            session_->pointerPress(p);
+        else
+            session_->pointerMove(p);
+    } else if (cmd == "release") {
+        need(0);
+        if (!ended) session_->pointerRelease(stage.pointer());
+    } else if (cmd == "drag") {
+        need(2);
+        int item = parseInt(w[1], "item");
+        if (!ended) drag(item, w[2]);
+    } else if (cmd == "key") {
+        need(1);
+        static const std::map<std::string, platform::Key> keys{{"back", platform::Key::Back},
+                                                                {"menu", platform::Key::Menu},
+                                                                {"search", platform::Key::Search},
+                                                                {"other", platform::Key::Other}};
+        auto k = keys.find(w[1]);
+        if (k == keys.end()) throw ScriptError{"key must be back, menu, search or other"};
+        if (!ended) session_->lifecycle().key(k->second);
+    } else if (cmd == "deactivate") {
+        need(0);
+        if (!ended) session_->lifecycle().fire(platform::LifecycleEvent::Deactivate);
+    } else if (cmd == "activate") {
+        need(0);
+        if (!ended) {
+            session_->lifecycle().fire(platform::LifecycleEvent::Activate);
+            session_->lifecycle().fire(platform::LifecycleEvent::DisplayActivate);
+        }
+    } else if (cmd == "network") {
+        need(1);
+        if (w[1] != "up" && w[1] != "down") throw ScriptError{"network takes up or down"};
+        if (!ended) stage.invoke([&] { network_->setUp(w[1] == "up"); });
+    } else if (cmd == "ads") {
+        need(1);
+        platform::AdMode mode = parseAdMode(w[1]);
+        options_.adMode = mode;
+        if (!ended) session_->ads().setMode(mode);
+    } else if (cmd == "ad") {
+        if (w.size() != 2 || w[1] != "close") throw ScriptError{"expected \"ad close\""};
+        if (!ended) session_->ads().closeFullScreen();
+    } else if (cmd == "restart") {
+        need(0);
+        startSession();
+    } else if (cmd == "shot") {
+        need(1);
+        shot(w[1]);
+    } else {
+        throw ScriptError{"unknown command \"" + cmd + "\""};
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#pragma once
+// The drawing interface the renderer speaks. Cairo stands behind it on the desktop and
+// headless; a Canvas 2D backend can stand behind it in a browser build.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Color {
+    double r = 0, g = 0, b = 0, a = 1;
+};
+
+// A 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+struct Matrix {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
+struct GradientStop {
+    double offset = 0;
+    Color color;
+};
+
+// A solid colour, or a linear gradient from (x0, y0) to (x1, y1) in the current user space.
+struct Paint {
+    Color color;
+    bool gradient = false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<GradientStop> stops;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    double size = 16;
+    bool bold = false;
+    TextAlign align = TextAlign::Left;
+    Color color;
+};
+
+struct Glow {
+    Color color;
+    double alpha = 1;      // opacity of the glow
+    double blurX = 6;      // blur radius in stage units
+    double blurY = 6;
+    double strength = 2;   // multiplies the glow's coverage, as a strength of 1 to 255 does
+    bool inner = false;    // inner glow: inside the shapes' edges instead of around them
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    virtual void save() = 0;
+    virtual void restore() = 0;
+    virtual void transform(const Matrix& m) = 0;
+    // Intersects the clip with a rectangle in the current user space.
+    virtual void clipRect(double x, double y, double w, double h) = 0;
+
+    // Paths, in the current user space.
+    virtual void beginPath() = 0;
+    virtual void moveTo(double x, double y) = 0;
+    virtual void lineTo(double x, double y) = 0;
+    virtual void curveTo(double x1, double y1, double x2, double y2, double x3, double y3) = 0;
+    virtual void closePath() = 0;
+    virtual void rect(double x, double y, double w, double h) = 0;
+    virtual void roundedRect(double x, double y, double w, double h, double radius) = 0;
+    virtual void ellipse(double cx, double cy, double rx, double ry) = 0;
+    virtual void fill(const Paint& paint) = 0;
+    virtual void stroke(const Paint& paint, double width) = 0;
+
+    // Text with its baseline's start (Left), middle (Center) or end (Right) at (x, y).
+    virtual void text(const std::string& utf8, double x, double y, const TextStyle& style) = 0;
+    virtual double textWidth(const std::string& utf8, const TextStyle& style) = 0;
+
+    // Layers: what is drawn between begin and end is composited at the end with an
+    // opacity and optionally a glow around (outer) or inside (inner) what was drawn.
+    virtual void beginLayer() = 0;
+    virtual void endLayer(double alpha, const Glow* glow) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#pragma once
+// The clip library: every symbol of the content files under assets/, loaded at start-up.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/symbol.h"
+
+namespace platform {
+
+// A content file that cannot be used: names the file, the place in it and the problem.
+class ContentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A name the code relies on: a symbol, optionally a chain of instance names below it,
+// and the labels the clip at the end of that chain must carry.
+struct ContentRequirement {
+    std::string symbol;
+    std::vector<std::string> path;
+    std::vector<std::string> labels;
+};
+
+class Library {
+public:
+    // Loads every *.json file of the directory (sorted by name). Throws ContentError.
+    void loadDirectory(const std::filesystem::path& directory);
+    // Loads one file's text; `fileName` is used in messages. Throws ContentError.
+    void loadText(const std::string& text, const std::string& fileName);
+    // Checks that every symbol a placement names exists. Throws ContentError.
+    void resolve() const;
+    // One line per requirement that the library does not meet.
+    std::vector<std::string> check(const std::vector<ContentRequirement>& requirements) const;
+
+    const Symbol* find(const std::string& id) const;
+    int frameRate() const { return frameRate_; }
+    std::size_t size() const { return symbols_.size(); }
+
+private:
+    std::map<std::string, std::unique_ptr<Symbol>> symbols_;
+    int frameRate_ = 30;
+};
+
+}  // namespace platform

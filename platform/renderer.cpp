@@ -1,0 +1,69 @@
+#include "platform/renderer.h"
+
+namespace platform {
+
+void Renderer::render(const Clip& root, Canvas& canvas) { drawClip(root, canvas); }
+
+void Renderer::drawClip(const Clip& clip, Canvas& canvas) {
+    if (!clip.visible() || clip.alpha() <= 0) return;
+    canvas.save();
+    if (const auto& mask = clip.mask()) canvas.clipRect(mask->x, mask->y, mask->w, mask->h);
+    canvas.transform(clip.localMatrix());
+    const auto& glow = clip.glow();
+    bool layered = clip.alpha() < 1 || glow.has_value();
+    if (layered) canvas.beginLayer();
+    clip.forEachShape([&](const Shape& s) { drawShape(s, canvas); });
+    if (const auto& field = clip.textField()) drawTextField(*field, canvas);
+    for (const auto& child : clip.children()) drawClip(*child, canvas);
+    if (layered) canvas.endLayer(clip.alpha(), glow ? &*glow : nullptr);
+    canvas.restore();
+}
+
+void Renderer::drawShape(const Shape& s, Canvas& canvas) {
+    if (s.kind == Shape::Kind::Text) {
+        canvas.text(s.text, s.x, s.y, s.textStyle);
+        return;
+    }
+    canvas.beginPath();
+    switch (s.kind) {
+        case Shape::Kind::Rect:
+            if (s.radius > 0)
+                canvas.roundedRect(s.x, s.y, s.w, s.h, s.radius);
+            else
+                canvas.rect(s.x, s.y, s.w, s.h);
+            break;
+        case Shape::Kind::Ellipse: canvas.ellipse(s.x, s.y, s.w, s.h); break;
+        case Shape::Kind::Path:
+            for (const auto& c : s.path) {
+                switch (c.op) {
+                    case PathCommand::Op::Move: canvas.moveTo(c.x, c.y); break;
+                    case PathCommand::Op::Line: canvas.lineTo(c.x, c.y); break;
+                    case PathCommand::Op::Curve: canvas.curveTo(c.x1, c.y1, c.x2, c.y2, c.x, c.y); break;
+                    case PathCommand::Op::Close: canvas.closePath(); break;
+                }
+            }
+            break;
+        case Shape::Kind::Text: break;
+    }
+    if (s.fill) canvas.fill(*s.fill);
+    if (s.stroke) canvas.stroke(*s.stroke, s.lineWidth);
+}
+
+void Renderer::drawTextField(const TextField& field, Canvas& canvas) {
+    double x = field.style.align == TextAlign::Left     ? 0
+               : field.style.align == TextAlign::Center ? field.width / 2
+                                                         : field.width;
+    double baseline = field.style.size;
+    std::size_t start = 0;
+    // Lines are separated by newlines; each sits one and a quarter sizes below the last.
+    while (start <= field.text.size()) {
+        std::size_t end = field.text.find('\n', start);
+        std::string line = field.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty()) canvas.text(line, x, baseline, field.style);
+        if (end == std::string::npos) break;
+        start = end + 1;
+        baseline += field.style.size * 1.25;
+    }
+}
+
+}  // namespace platform

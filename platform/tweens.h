@@ -1,0 +1,43 @@
+#pragma once
+// Position tweens of clips over a time, with an optional sine ease-in and a completion
+// callback. Updated once per frame pass from the stage clock.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/clip.h"
+#include "platform/owner.h"
+
+namespace platform {
+
+enum class TweenProperty { X, Y };
+enum class Easing { Linear, SineIn, SineOut };
+
+class Tweens {
+public:
+    // A new tween of the same clip and property replaces the running one.
+    void start(const Owner& owner, Clip* clip, TweenProperty property, double to, double ms, Easing easing,
+               std::function<void()> onComplete = {});
+    // Advances every tween to `now`; completion callbacks run through `invoke`.
+    void update(std::int64_t now, const std::function<void(const std::function<void()>&)>& invoke);
+    void setNow(std::int64_t now) { now_ = now; }
+    bool active(const Clip* clip) const;
+    std::size_t count() const { return tweens_.size(); }
+
+private:
+    struct Tween {
+        OwnerToken owner;
+        ClipRef clip;
+        TweenProperty property;
+        double from, to;
+        std::int64_t start, duration;
+        Easing easing;
+        std::function<void()> onComplete;
+        bool done = false;
+    };
+    std::vector<Tween> tweens_;
+    std::vector<std::function<void()>> finished_;
+    std::int64_t now_ = 0;
+};
+
+}  // namespace platform

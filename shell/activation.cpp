@@ -1,0 +1,157 @@
+// Activation, deactivation, the back key and the exit dialog.
+#include "shell/main_class.h"
+
+namespace shell {
+
+using platform::PointerEvent;
+
+namespace {
+
+bool transitionFrozenStretch(const platform::Clip* pan) {
+    return pan && pan->currentLabel() == "a3" && pan->currentFrame() >= 2 && pan->currentFrame() <= 75;
+}
+
+}  // namespace
+
+void MainClass::handleActivate() { services_.lifecycle.keepAwake(true); }
+
+void MainClass::onInvoke() { services_.lifecycle.off(platform::LifecycleEvent::Invoke, "onInvoke"); }
+
+void MainClass::handleDeactivate() {
+    s_.GAME_DEACTIVE = true;
+    ads_.disposeInterstitial();
+    const std::string at = screen();
+    platform::Clip* nMc = ADSCLIP_.get();
+    if (at == "a5" && nMc && nMc->currentLabel() == "a2") freeze(ADS_SUBCLIP_.get());
+    if (at == "a5" && transitionFrozenStretch(LOADPANCLIP.get())) freeze(LOADPANCLIP.get());
+    platform::Clip* loader = rootChild("mainloadmc");
+    if (at == "a1" && loader && loader->currentLabel() == "a4") {
+        s_.OnLoaderComplete = true;
+        freeze(loader);
+    }
+    if (at == "a5") {
+        if (auto* level = controllerInUse()) level->SAVE_FUN();
+        services_.sound.stopAll();
+    }
+}
+
+void MainClass::onResume() {
+    s_.GAME_DEACTIVE = false;
+    s_.isBackground = false;
+    s_.BackPressed = false;
+    const std::string at = screen();
+    platform::Clip* nMc = ADSCLIP_.get();
+    bool adShowing = nMc && nMc->currentLabel() == "a2";
+    if (at == "a5" && adShowing && !s_.adIsshowed) playOn(ADS_SUBCLIP_.get());
+    if (at == "a5" && !adShowing && s_.addisposed && !s_.LevelCompletbg) {
+        s_.addisposed = false;
+        ads_.preloadInterstitialAd();
+    }
+    if (at == "a1" && s_.OnLoaderComplete) {
+        s_.OnLoaderComplete = false;
+        playOn(rootChild("mainloadmc"));
+    }
+    platform::Clip* pan = LOADPANCLIP.get();
+    if (at == "a5" && pan && pan->currentFrame() >= 2) playOn(pan);
+}
+
+void MainClass::handleKeys(platform::KeyEvent& e) {
+    if (s_.onLoaderStart) {
+        if (e.key == platform::Key::Other) return;
+        e.preventDefault();
+        ads_.destroyAd();
+        ExitAdFun();
+    } else if (e.key == platform::Key::Back) {
+        endApplication();
+    }
+}
+
+void MainClass::ExitAdFun() {
+    s_.BackPressed = true;
+    if (screen() == "a5" && !s_.LevelCompletbg && !s_.FinalAdShow) {
+        s_.ExitAdShow = true;
+        ads_.showPendingInterstitial();
+    } else {
+        ads_.disposeInterstitial();
+        ETween1();
+    }
+}
+
+void MainClass::ETween1() {
+    s_.isBackground = true;
+    const std::string at = screen();
+    platform::Clip* loader = rootChild("mainloadmc");
+    if (at == "a1" && loader && loader->currentLabel() == "a4") {
+        s_.LoadOnce = true;
+        freeze(loader);
+    }
+    platform::Clip* pan = LOADPANCLIP.get();
+    if (at == "a5" && pan && pan->currentFrame() >= 2) freeze(pan);
+    platform::Clip* nMc = ADSCLIP_.get();
+    if (at == "a5" && nMc && nMc->currentLabel() == "a2") freeze(ADS_SUBCLIP_.get());
+    if (s_.LevelCompletbg) ads_.disposeInterstitial();
+    if (at == "a5") {
+        if (auto* level = controllerInUse()) level->SAVE_FUN();
+        services_.sound.stopAll();
+    }
+    services_.sound.stopAll();
+    if (platform::Clip* dialog = rootChild("ext_level")) dialog->setPosition(0, 0);
+    Main_EnabledFunc();
+    onClick(rootChild("ext_level") ? rootChild("ext_level")->child("exYes") : nullptr, "ETween2", &MainClass::ETween2);
+    onClick(rootChild("ext_level") ? rootChild("ext_level")->child("exNo") : nullptr, "ETween3", &MainClass::ETween3);
+    ads_.disposeInterstitial();
+}
+
+void MainClass::ETween2(PointerEvent&) {
+    s_.isBackground = false;
+    s_.onLoaderStart = false;
+    s_.BackPressed = false;
+    platform::Clip* dialog = rootChild("ext_level");
+    if (dialog) {
+        offClick(dialog->child("exYes"), "ETween2");
+        dialog->setPosition(0, -800);
+    }
+    if (screen() == "a5")
+        for (auto& level : Obj)
+            if (level) level->SAVE_FUN();
+    endApplication();
+}
+
+void MainClass::ETween3(PointerEvent&) {
+    s_.isBackground = false;
+    s_.BackPressed = false;
+    const std::string at = screen();
+    platform::Clip* pan = LOADPANCLIP.get();
+    if (at == "a5" && pan && pan->currentFrame() >= 2) playOn(pan);
+    if (at == "a4" || at == "a5") ads_.banner_new();
+    if (at == "a1" && s_.LoadOnce) {
+        s_.LoadOnce = false;
+        playOn(rootChild("mainloadmc"));
+    }
+    platform::Clip* nMc = ADSCLIP_.get();
+    bool adShowing = nMc && nMc->currentLabel() == "a2";
+    if (at == "a5" && !adShowing && s_.addisposed && !s_.LevelCompletbg) {
+        s_.addisposed = false;
+        ads_.preloadInterstitialAd();
+    }
+    if (at == "a5" && adShowing) playOn(ADS_SUBCLIP_.get());
+    if (platform::Clip* dialog = rootChild("ext_level")) {
+        offClick(dialog->child("exNo"), "ETween3");
+        dialog->setPosition(0, -800);
+    }
+}
+
+void MainClass::closeRequested() {
+    // Closing the window leaves as the exit dialog's yes does: the level in play is saved.
+    if (screen() == "a5")
+        for (auto& level : Obj)
+            if (level) level->SAVE_FUN();
+    endApplication();
+}
+
+void MainClass::endApplication() {
+    services_.sound.stopAll();
+    services_.lifecycle.exit();
+}
+
+}  // namespace shell

@@ -1,0 +1,91 @@
+// What the screen flow does 700 ms after a taken interstitial request, and the
+// end-of-level ad clip that plays over the game screen when a door opens.
+#include "platform/label_binding.h"
+#include "shell/main_class.h"
+
+namespace shell {
+
+void MainClass::PlayGoFun() {
+    services_.log.write("PlayGoFun");
+    const std::string at = screen();
+    platform::Clip* loader = rootChild("mainloadmc");
+    if (at == "a1" && s_.onLoaderStart && loader && loader->currentLabel() == "a4") {
+        services_.log.write("PlayGoFun came 1st");
+        services_.stage.timers().delay(owner_, 700, [this] {
+            s_.OnAdComplete = false;
+            s_.OnLoaderComplete = false;
+            rootClip_->gotoAndStop("a2");
+        });
+    }
+    if (at == "a5" && s_.ExitAdShow) {
+        services_.log.write("PlayGoFun came 2nd");
+        s_.ExitAdShow = false;
+        s_.OnAdComplete = false;
+        services_.stage.timers().delay(owner_, 500, [this] { ETween1(); });
+    }
+}
+
+void MainClass::FinalPlayGoFun() {
+    services_.log.write("FinalPlayGoFun");
+    if (screen() != "a5" || !s_.FinalAdShow) return;
+    services_.stage.timers().delay(owner_, 700, [this] {
+        s_.adIsshowed = true;
+        if (platform::Clip* nMc = ADSCLIP_.get()) {
+            nMc->setVisible(false);
+            nMc->gotoAndStop("a1");
+        }
+        s_.OnAdComplete = false;
+        s_.OnLoaderComplete = false;
+        s_.FinalAdShow = false;
+        if (auto* level = controllerOf(LEVEL_NUM_)) {
+            level->REMOVE_LIST();
+            level->FINAL_PAGE_FUN();
+        }
+    });
+}
+
+void MainClass::GAME_AD_FUN() {
+    ADSCLIP_ = rootChild("nMc");
+    platform::Clip* nMc = ADSCLIP_.get();
+    if (!nMc) return;
+    nMc->gotoAndStop("a1");
+    platform::bindLabels(nMc, owner_, {{"a1", [this] { ADSCLIP_1(); }}, {"a2", [this] { ADSCLIP_2(); }}});
+}
+
+void MainClass::ADSCLIP_1() { ADSCLIP_.gotoAndStop("a1"); }
+
+void MainClass::ADSCLIP_2() {
+    ADSCLIP_.gotoAndStop("a2");
+    if (s_.adIsshowed) return;
+    ADS_SUBCLIP_ = ADSCLIP_.child("ins");
+    platform::bindLabels(ADS_SUBCLIP_.get(), owner_,
+                         {{"a1", [this] { ADS_SUBCLIP_1(); }},
+                          {"a2", [this] { ADS_SUBCLIP_2(); }},
+                          {"a3", [this] { ADS_SUBCLIP_3(); }},
+                          {"a4", [this] { ADS_SUBCLIP_4(); }}});
+}
+
+void MainClass::ADS_SUBCLIP_1() { ADS_SUBCLIP_.gotoAndStop("a1"); }
+
+void MainClass::ADS_SUBCLIP_2() {
+    Main_DisabledFunc();
+    s_.FinalAdShow = true;
+    ADS_SUBCLIP_.play();
+}
+
+void MainClass::ADS_SUBCLIP_3() {
+    if (!s_.isBackground && !s_.BackPressed && !s_.GAME_DEACTIVE) ads_.showPendingInterstitial();
+}
+
+void MainClass::ADS_SUBCLIP_4() {
+    Main_EnabledFunc();
+    ADS_SUBCLIP_.gotoAndStop("a4");
+    ADSCLIP_.gotoAndStop("a1");
+    if (auto* level = controllerOf(LEVEL_NUM_)) {
+        level->REMOVE_LIST();
+        level->FINAL_PAGE_FUN();
+    }
+    ads_.InterstitialAdFun();
+}
+
+}  // namespace shell

@@ -1,0 +1,283 @@
+#include "shell/main_class.h"
+
+#include "platform/label_binding.h"
+#include "platform/record_store.h"
+
+namespace shell {
+
+using platform::PointerEvent;
+using platform::PointerEventType;
+
+MainClass::MainClass(platform::HostServices& services, std::shared_ptr<platform::Clip> root, LevelFactory levels,
+                     ShellSettings settings)
+    : services_(services),
+      rootClip_(std::move(root)),
+      levels_(std::move(levels)),
+      settings_(std::move(settings)),
+      ads_(services.ads, services.stage, services.log, s_,
+           ads::AdHooks{[this] { PlayGoFun(); }, [this] { FinalPlayGoFun(); }, [this] { Main_EnabledFunc(); }}) {
+    GAME_MC = rootClip_.get();
+    // Constructed stopped on its first frame; the rest waits for the display.
+    rootClip_->stop();
+    rootClip_->setPosition(0, 0);
+    registerShell(rootClip_.get(), this);
+}
+
+MainClass::~MainClass() {
+    for (auto& o : Obj) o.reset();
+    dropped_.clear();
+    unregisterShell(rootClip_.get());
+}
+
+// ---- services every Part uses ----
+
+void MainClass::playSound(const std::string& name) { services_.sound.play(name); }
+
+void MainClass::rateBtnFun(PointerEvent&) { playSound("Button"); }
+
+void MainClass::Main_DisabledFunc() {
+    rootClip_->setMouseEnabled(false);
+    rootClip_->setMouseChildren(false);
+}
+
+void MainClass::Main_EnabledFunc() {
+    rootClip_->setMouseEnabled(true);
+    rootClip_->setMouseChildren(true);
+}
+
+platform::Clip* MainClass::rootChild(const std::string& name) const { return rootClip_->child(name); }
+
+std::string MainClass::screen() const { return rootClip_->currentLabel(); }
+
+void MainClass::onClick(platform::Clip* clip, const std::string& name,
+                        void (MainClass::*handler)(platform::PointerEvent&)) {
+    if (!clip) return;
+    clip->addHandler(PointerEventType::Click, owner_, name, [this, handler](PointerEvent& e) { (this->*handler)(e); });
+}
+
+void MainClass::offClick(platform::Clip* clip, const std::string& name) {
+    if (clip) clip->removeHandler(PointerEventType::Click, owner_, name);
+}
+
+void MainClass::freeze(platform::Clip* clip) {
+    if (clip) clip->stop();
+}
+
+void MainClass::playOn(platform::Clip* clip) {
+    if (clip) clip->gotoAndPlay(clip->currentFrame());
+}
+
+engine::LevelInterface* MainClass::controllerOf(int level) const {
+    return level >= 1 && level <= 3 ? Obj[level].get() : nullptr;
+}
+
+engine::LevelInterface* MainClass::controllerInUse() const {
+    for (int k = 1; k <= 3; ++k)
+        if (Obj[k]) return Obj[k].get();
+    return nullptr;
+}
+
+void MainClass::dropController(int level) {
+    if (level < 1 || level > 3 || !Obj[level]) return;
+    Obj[level]->owner().revokeAll();
+    dropped_.push_back(std::move(Obj[level]));
+    // The controller may be the caller; it goes once the current handler has returned.
+    services_.stage.timers().delay(owner_, 0, [this] { dropped_.clear(); });
+}
+
+platform::Clip* MainClass::levelClip() const {
+    if (screen() != "a5") return nullptr;
+    return GAME_MC_SUB_LEVEL[LEVEL_NUM_ >= 1 && LEVEL_NUM_ <= 3 ? LEVEL_NUM_ : 0].get();
+}
+
+// ---- start-up ----
+
+void MainClass::StageInit() {
+    // The host stretches the picture to the screen and delivers touch as pointer events.
+    auto& life = services_.lifecycle;
+    life.on(platform::LifecycleEvent::DisplayActivate, owner_, "onResume", [this] { onResume(); });
+    life.on(platform::LifecycleEvent::Activate, owner_, "handleActivate", [this] { handleActivate(); });
+    life.on(platform::LifecycleEvent::Deactivate, owner_, "handleDeactivate", [this] { handleDeactivate(); });
+    life.on(platform::LifecycleEvent::Invoke, owner_, "onInvoke", [this] { onInvoke(); });
+    life.onKey(owner_, "handleKeys", [this](platform::KeyEvent& e) { handleKeys(e); });
+    ads_.AdMobExample();
+    GAME_START_FUN();
+}
+
+void MainClass::GAME_START_FUN() {
+    platform::bindLabels(rootClip_.get(), owner_,
+                         {{"a1", [this] { MAIN_LOADER_FUN(); }},
+                          {"a2", [this] { PLAY_PAGE_FUN(); }},
+                          {"a3", [this] { INSTRUCTION_PAGE_FUN(); }},
+                          {"a4", [this] { LEVEL_SELECT_PAGE_FUN(); }},
+                          {"a5", [this] { GAME_PROCESS_FUN(); }}});
+}
+
+// ---- loading screen ----
+
+void MainClass::MAIN_LOADER_FUN() {
+    rootClip_->gotoAndStop("a1");
+    platform::bindLabels(rootChild("mainloadmc"), owner_,
+                         {{"a1", [this] { loader_FUN1(); }},
+                          {"a2", [this] { loader_FUN2(); }},
+                          {"a3", [this] { loader_FUN3(); }},
+                          {"a4", [this] { loader_FUN4(); }},
+                          {"a5", [this] { loader_FUN5(); }}});
+}
+
+void MainClass::loader_FUN1() {
+    platform::ClipRef loader(rootChild("mainloadmc"));
+    loader.gotoAndStop("a1");
+    if (!s_.onLoaderStart)
+        services_.stage.timers().delay(owner_, 1000, [loader] { loader.gotoAndPlay("a2"); });
+}
+
+void MainClass::loader_FUN2() {
+    Main_DisabledFunc();
+    if (ads_.adMobSupported()) ads_.createInterstitial();
+}
+
+void MainClass::loader_FUN3() { s_.onLoaderStart = true; }
+
+void MainClass::loader_FUN4() {
+    if (!s_.isBackground && !s_.BackPressed && !s_.GAME_DEACTIVE) ads_.showPendingInterstitial();
+}
+
+void MainClass::loader_FUN5() {
+    Main_EnabledFunc();
+    ads_.disposeInterstitial();
+    rootClip_->gotoAndStop("a2");
+    ads_.InterstitialAdFun();
+}
+
+// ---- play page and instructions ----
+
+void MainClass::PLAY_PAGE_FUN() {
+    rootClip_->gotoAndStop("a2");
+    ads_.disposeInterstitial();
+    Main_EnabledFunc();
+    platform::Clip* play = rootChild("play_btn");
+    platform::Clip* rate = rootChild("rateBtn");
+    if (play) play->setButtonMode(true);
+    if (rate) rate->setButtonMode(true);
+    onClick(play, "PLAY_FUN", &MainClass::PLAY_FUN);
+    onClick(rate, "rateBtnFun", &MainClass::rateBtnFun);
+}
+
+void MainClass::PLAY_FUN(PointerEvent&) {
+    playSound("Button");
+    offClick(rootChild("play_btn"), "PLAY_FUN");
+    rootClip_->gotoAndStop("a3");
+}
+
+void MainClass::INSTRUCTION_PAGE_FUN() {
+    rootClip_->gotoAndStop("a3");
+    onClick(rootChild("PrivacyClip"), "PrivacyBtnFun", &MainClass::PrivacyBtnFun);
+    onClick(rootChild("next_btns"), "nextBtnFun", &MainClass::nextBtnFun);
+    onClick(rootChild("rateBtn"), "rateBtnFun", &MainClass::rateBtnFun);
+}
+
+void MainClass::nextBtnFun(PointerEvent&) {
+    playSound("Button");
+    if (platform::Clip* next = rootChild("next_btns")) {
+        next->setButtonMode(false);
+        offClick(next, "nextBtnFun");
+    }
+    rootClip_->gotoAndStop("a4");
+}
+
+// ---- level select ----
+
+void MainClass::LEVEL_SELECT_PAGE_FUN() {
+    rootClip_->gotoAndStop("a4");
+    s_.GAME_STARTED = false;
+    if (!s_.GAME_ONCE) {
+        s_.GAME_ONCE = true;
+        ads_.banner_new();
+    }
+    if (s_.addisposed) {
+        s_.addisposed = false;
+        ads_.preloadInterstitialAd();
+    }
+    ads_.preloadRewardAd();
+    const bool open[4] = {false, true, s_.LevelAdShow2, s_.LevelAdShow3};
+    for (int k = 1; k <= 3; ++k) {
+        platform::Clip* button = rootChild("L" + std::to_string(k));
+        if (!button) continue;
+        button->gotoAndStop(open[k] ? 1 : 2);
+        button->setButtonMode(true);
+        button->num = k;
+        onClick(button, "SELECT_LEVEL_FUN", &MainClass::SELECT_LEVEL_FUN);
+    }
+}
+
+void MainClass::SELECT_LEVEL_FUN(PointerEvent& e) {
+    SELECT_CLIP = e.currentTarget;
+    selectNum_ = e.currentTarget->num;
+    LEVEL_NUM_ = selectNum_;
+    bool open = LEVEL_NUM_ == 1 || (LEVEL_NUM_ == 2 && s_.LevelAdShow2) || (LEVEL_NUM_ == 3 && s_.LevelAdShow3);
+    if (open)
+        rootClip_->gotoAndStop("a5");
+    else
+        Ad_Show_Func();
+}
+
+// ---- game screen ----
+
+void MainClass::GAME_PROCESS_FUN() {
+    rootClip_->gotoAndStop("a5");
+    LOADPANCLIP = rootChild("Loadpan_mc");
+    if (platform::Clip* pan = LOADPANCLIP.get()) {
+        pan->gotoAndStop("a1");
+        platform::bindLabels(pan, owner_,
+                             {{"a1", [this] { LOADPANCLIP_1(); }},
+                              {"a2", [this] { LOADPANCLIP_2(); }},
+                              {"a3", [this] { LOADPANCLIP_3(); }},
+                              {"a4", [this] { LOADPANCLIP_4(); }}});
+        pan->gotoAndPlay("a2");
+    }
+    GAME_MC_SUB = rootChild("StartGameMc");
+    GAMELEVEL_START_FUN();
+    GAME_AD_FUN();
+}
+
+void MainClass::LOADPANCLIP_1() { LOADPANCLIP.gotoAndStop("a1"); }
+void MainClass::LOADPANCLIP_2() { Main_DisabledFunc(); }
+void MainClass::LOADPANCLIP_3() { Main_EnabledFunc(); }
+
+void MainClass::LOADPANCLIP_4() {
+    LOADPANCLIP.gotoAndStop("a4");
+    LOADPANCLIP.gotoAndStop("a1");
+}
+
+void MainClass::GAMELEVEL_START_FUN() {
+    rootClip_->gotoAndStop("a5");
+    platform::Clip* holder = GAME_MC_SUB.get();
+    if (!holder) return;
+    holder->gotoAndStop(LEVEL_NUM_);
+    platform::bindLabels(holder, owner_,
+                         {{"a1", [this] { LEVEL_FUN(1); }},
+                          {"a2", [this] { LEVEL_FUN(2); }},
+                          {"a3", [this] { LEVEL_FUN(3); }}});
+}
+
+void MainClass::LEVEL_FUN(int k) {
+    platform::Clip* holder = GAME_MC_SUB.get();
+    if (!holder) return;
+    holder->gotoAndStop("a" + std::to_string(k));
+    GAME_MC_SUB_LEVEL[k] = holder->child("MainGameMc" + std::to_string(k));
+    dropController(k);
+    if (levels_ && GAME_MC_SUB_LEVEL[k]) Obj[k] = levels_(k, GAME_MC_SUB_LEVEL[k].get());
+}
+
+void MainClass::Level_next() {
+    rootClip_->gotoAndStop("a4");
+    LEVEL_NUM_ = selectNum_ + 1;
+    if (platform::Clip* next = rootChild("L" + std::to_string(LEVEL_NUM_))) {
+        SELECT_CLIP = next;
+        next->num = LEVEL_NUM_;
+        selectNum_ = LEVEL_NUM_;
+    }
+}
+
+}  // namespace shell

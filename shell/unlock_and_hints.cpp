@@ -1,0 +1,62 @@
+// The level unlock offer, the walkthrough hint and the privacy page.
+#include "shell/main_class.h"
+
+namespace shell {
+
+using platform::PointerEvent;
+
+void MainClass::Ad_Show_Func() {
+    platform::Clip* dialog = rootChild("level_ad");
+    if (!dialog) return;
+    dialog->setPosition(0, 0);
+    Main_EnabledFunc();
+    platform::Clip* yes = dialog->child("levelYes");
+    platform::Clip* no = dialog->child("levelNo");
+    if (yes) yes->setButtonMode(true);
+    if (no) no->setButtonMode(true);
+    ads_.preloadRewardAd();
+    onClick(yes, "Yes_Tween", &MainClass::Yes_Tween);
+    onClick(no, "No_Tween", &MainClass::No_Tween);
+}
+
+void MainClass::Yes_Tween(PointerEvent&) {
+    const bool onLevelSelect = screen() == "a4";
+    if (onLevelSelect && LEVEL_NUM_ == 2 && !s_.LevelAdShow2 && !s_.LevelAdShow) {
+        ads_.showPendingReward();
+        Main_DisabledFunc();
+        services_.stage.timers().delay(owner_, 1000, [this] {
+            s_.LevelAdShow2 = true;
+            if (platform::Clip* button = rootChild("L" + std::to_string(LEVEL_NUM_))) button->gotoAndStop(1);
+            Main_EnabledFunc();
+        });
+    }
+    if (onLevelSelect && LEVEL_NUM_ == 3 && !s_.LevelAdShow3 && !s_.LevelAdShow) {
+        s_.LevelAdShow3 = true;
+        if (platform::Clip* button = rootChild("L" + std::to_string(LEVEL_NUM_))) button->gotoAndStop(1);
+        ads_.showPendingReward();
+    }
+    if (platform::Clip* dialog = rootChild("level_ad")) {
+        dialog->setPosition(0, -800);
+        offClick(dialog->child("levelYes"), "Yes_Tween");
+    }
+}
+
+void MainClass::No_Tween(PointerEvent&) {
+    if (platform::Clip* dialog = rootChild("level_ad")) {
+        dialog->setPosition(0, -800);
+        offClick(dialog->child("levelNo"), "No_Tween");
+    }
+}
+
+void MainClass::HINT_CHECK_FUN() {
+    if (!s_.HINT_PRESSED) return;
+    s_.HINT_PRESSED = false;
+    if (LEVEL_NUM_ >= 1 && LEVEL_NUM_ <= 3) services_.browser.open(settings_.WalkIdArr[LEVEL_NUM_]);
+}
+
+void MainClass::PrivacyBtnFun(PointerEvent&) {
+    playSound("Button");
+    services_.browser.open(settings_.privacyUrl);
+}
+
+}  // namespace shell
