@@ -1,0 +1,730 @@
+#include "platform/cairo_canvas.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+constexpr const char* kFamily = "DejaVu Sans";
+constexpr const char* kRegularFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Sizes are a handful of fixed values; the cap only guards against a runaway caller.
+constexpr size_t kMaxCachedFonts = 24;
+constexpr int kBlurPasses = 3;
+// Below this device-space area scale nothing can be seen, and Cairo's inverse breaks down.
+constexpr double kMinDeterminant = 1e-12;
+// Cairo's default miter limit: how far a stroke's joins can reach, in half widths.
+constexpr double kMiterReach = 10.0;
+
+double unit(double v) {
+    return v > 0 ? (v < 1 ? v : 1) : 0;  // NaN becomes 0 too
+}
+
+bool finite(double v) { return std::isfinite(v); }
+
+// Identical pictures everywhere: grey anti-aliasing, unhinted outlines, linear metrics.
+const cairo_font_options_t* fontOptions() {
+    static cairo_font_options_t* options = [] {
+        cairo_font_options_t* o = cairo_font_options_create();
+        cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+        return o;
+    }();
+    return options;
+}
+
+struct FontFile {
+    std::string path;
+    int index = 0;
+};
+
+bool hasFamily(FcPattern* pattern, const char* family) {
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+        if (std::strcmp(reinterpret_cast<const char*>(value), family) == 0) return true;
+    }
+    return false;
+}
+
+// Fontconfig always answers with some font; accept it only if it really is the face we want.
+std::optional<FontFile> matchInstalledFace(bool bold) {
+    const int wantedWeight = bold ? FC_WEIGHT_BOLD : FC_WEIGHT_NORMAL;
+    FcPattern* query = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, kFamily, FC_WEIGHT, FcTypeInteger,
+                                      wantedWeight, FC_SLANT, FcTypeInteger, FC_SLANT_ROMAN, FC_WIDTH,
+                                      FcTypeInteger, FC_WIDTH_NORMAL, nullptr);
+    if (!query) return std::nullopt;
+    FcConfigSubstitute(nullptr, query, FcMatchPattern);
+    FcDefaultSubstitute(query);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, query, &result);
+    FcPatternDestroy(query);
+    if (!match) return std::nullopt;
+
+    std::optional<FontFile> found;
+    FcChar8* file = nullptr;
+    int weight = -1, slant = -1, width = FC_WIDTH_NORMAL, index = 0;
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    FcPatternGetInteger(match, FC_WIDTH, 0, &width);
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && hasFamily(match, kFamily) &&
+        weight == wantedWeight && slant == FC_SLANT_ROMAN && width == FC_WIDTH_NORMAL) {
+        found = FontFile{reinterpret_cast<const char*>(file), index};
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+bool usable(cairo_font_face_t* face) {
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_scale(&size, 16, 16);
+    cairo_matrix_init_identity(&identity);
+    cairo_scaled_font_t* probe = cairo_scaled_font_create(face, &size, &identity, fontOptions());
+    const bool ok = cairo_scaled_font_status(probe) == CAIRO_STATUS_SUCCESS;
+    cairo_scaled_font_destroy(probe);
+    return ok;
+}
+
+cairo_font_face_t* faceFromFile(const FontFile& font) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(font.path, error)) return nullptr;
+    // A pattern holding only the file keeps the system's fontconfig rules out of the picture.
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(font.path.c_str()));
+    FcPatternAddInteger(pattern, FC_INDEX, font.index);
+    cairo_ft_font_options_substitute(fontOptions(), pattern);
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    if (usable(face)) return face;
+    cairo_font_face_destroy(face);
+    return nullptr;
+}
+
+cairo_font_face_t* loadFace(bool bold) {
+    if (auto installed = matchInstalledFace(bold)) {
+        if (cairo_font_face_t* face = faceFromFile(*installed)) return face;
+    }
+    if (cairo_font_face_t* face = faceFromFile({bold ? kBoldFallback : kRegularFallback, 0})) return face;
+    // Without the file the text still shows, though no longer identically everywhere.
+    return cairo_toy_font_face_create(kFamily, CAIRO_FONT_SLANT_NORMAL,
+                                      bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+}
+
+std::array<cairo_font_face_t*, 2> loadFaces() {
+    std::array<cairo_font_face_t*, 2> faces = {loadFace(false), loadFace(true)};
+    // Fontconfig keeps parts of its loaded configuration where the leak checker cannot see
+    // them; releasing it at exit keeps sanitizer runs clean. The faces hold their own copies.
+    std::atexit(FcFini);
+    return faces;
+}
+
+// Loaded once per process and kept for its lifetime.
+cairo_font_face_t* fontFace(bool bold) {
+    static const std::array<cairo_font_face_t*, 2> faces = loadFaces();
+    return faces[bold ? 1 : 0];
+}
+
+// Three box passes whose radii add up to the requested reach approximate a Gaussian.
+std::array<int, kBlurPasses> passRadii(int radius) {
+    std::array<int, kBlurPasses> radii{};
+    for (int i = 0; i < kBlurPasses; ++i) radii[i] = radius / kBlurPasses + (i < radius % kBlurPasses ? 1 : 0);
+    return radii;
+}
+
+// The window sum times 1/count in float stays below 65535.5, so truncation never overflows.
+inline uint16_t average(int32_t sum, float inverseCount) {
+    return static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>(sum) * inverseCount + 0.5f));
+}
+
+// Column passes run over whole groups of this many columns: a fixed-length inner loop
+// is one the compiler turns into vector code at -O2.
+constexpr int kLanes = 16;
+
+// Coverage as 16-bit fractions, so a strong glow's faint tail does not band. Rows are
+// `stride` apart, stride a multiple of kLanes; columns past `width` are slack.
+struct CoveragePlane {
+    uint16_t* data = nullptr;
+    int width = 0, height = 0, stride = 0;
+    uint16_t* row(int y) const { return data + static_cast<size_t>(y) * stride; }
+};
+
+inline void windowStep(const uint32_t* __restrict ahead, const uint32_t* __restrict behind, uint16_t* __restrict out,
+                       float inverseCount) {
+    for (int k = 0; k < kLanes; ++k) out[k] = average(static_cast<int32_t>(ahead[k] - behind[k]), inverseCount);
+}
+
+// One horizontal box pass; samples beyond the row's ends read as `edge`. Each window sum
+// is a difference of running totals (unsigned, so wrapping is harmless), which leaves only
+// the totals themselves serial.
+void boxBlurRows(const CoveragePlane& src, const CoveragePlane& dst, int radius, uint16_t edge,
+                 std::vector<uint32_t>& totals) {
+    const float inverseCount = 1.0f / static_cast<float>(2 * radius + 1);
+    const int window = 2 * radius + 1, samples = src.stride + window;
+    totals.resize(static_cast<size_t>(samples) + 1);
+    uint32_t* total = totals.data();
+    for (int y = 0; y < src.height; ++y) {
+        const uint16_t* in = src.row(y);
+        uint32_t running = 0;
+        int i = 0;
+        total[i++] = 0;
+        for (int k = 0; k < radius; ++k) total[i++] = running += edge;
+        for (int x = 0; x < src.width; ++x) total[i++] = running += in[x];
+        while (i <= samples) total[i++] = running += edge;
+        uint16_t* out = dst.row(y);
+        for (int x = 0; x < src.stride; x += kLanes) windowStep(total + x + window, total + x, out + x, inverseCount);
+    }
+}
+
+inline void columnStep(const uint16_t* __restrict entering, const uint16_t* __restrict leaving,
+                       int32_t* __restrict sums, uint16_t* __restrict out, float inverseCount) {
+    for (int k = 0; k < kLanes; ++k) {
+        out[k] = average(sums[k], inverseCount);
+        sums[k] += entering[k] - leaving[k];
+    }
+}
+
+// One vertical box pass, row by row over running column sums so memory is read in order.
+void boxBlurColumns(const CoveragePlane& src, const CoveragePlane& dst, int radius, uint16_t edge,
+                    std::vector<uint16_t>& edgeRow, std::vector<int32_t>& sums) {
+    const float inverseCount = 1.0f / static_cast<float>(2 * radius + 1);
+    const int stride = src.stride, height = src.height;
+    edgeRow.assign(static_cast<size_t>(stride), edge);
+    auto row = [&](int y) -> const uint16_t* { return (y >= 0 && y < height) ? src.row(y) : edgeRow.data(); };
+    sums.assign(static_cast<size_t>(stride), 0);
+    for (int k = -radius; k <= radius; ++k) {
+        const uint16_t* r = row(k);
+        for (int x = 0; x < stride; ++x) sums[x] += r[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        const uint16_t* entering = row(y + radius + 1);
+        const uint16_t* leaving = row(y - radius);
+        uint16_t* out = dst.row(y);
+        for (int x = 0; x < stride; x += kLanes) {
+            columnStep(entering + x, leaving + x, sums.data() + x, out + x, inverseCount);
+        }
+    }
+}
+
+// Premultiplied 8-bit channels; x / 255 rounded, exact for x up to 255 * 255.
+inline uint32_t divide255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+inline uint32_t divide65025(uint32_t x) { return (x + 65025 / 2) / 65025; }
+
+struct GlowColor {
+    uint32_t red, green, blue;  // 0..255
+};
+
+inline void glowStep(const uint16_t* __restrict blurred, uint8_t* __restrict glow, float gain, float ceiling) {
+    for (int k = 0; k < kLanes; ++k) {
+        const float level = std::min(static_cast<float>(blurred[k]) * gain, ceiling);
+        glow[k] = static_cast<uint8_t>(static_cast<int32_t>(level + 0.5f));
+    }
+}
+
+// The glow beneath the content: it shows only where the content lets it through.
+void blendBeneath(uint32_t* pixels, const uint8_t* glow, int width, const GlowColor& color) {
+    for (int x = 0; x < width; ++x) {
+        const uint32_t m = glow[x], p = pixels[x], a = p >> 24;
+        if (m == 0 || a == 255) continue;
+        const uint32_t under = divide255(m * (255 - a));
+        pixels[x] = (a + under) << 24 | (((p >> 16) & 255) + divide255(color.red * under)) << 16 |
+                    (((p >> 8) & 255) + divide255(color.green * under)) << 8 |
+                    ((p & 255) + divide255(color.blue * under));
+    }
+}
+
+// The glow atop the content: over it, and kept to the content's own coverage.
+void blendAtop(uint32_t* pixels, const uint8_t* glow, int width, const GlowColor& color) {
+    for (int x = 0; x < width; ++x) {
+        const uint32_t m = glow[x], p = pixels[x], a = p >> 24;
+        if (m == 0 || a == 0) continue;
+        const uint32_t tint = m * a, keep = (255 - m) * 255;
+        pixels[x] = a << 24 | divide65025(color.red * tint + ((p >> 16) & 255) * keep) << 16 |
+                    divide65025(color.green * tint + ((p >> 8) & 255) * keep) << 8 |
+                    divide65025(color.blue * tint + (p & 255) * keep);
+    }
+}
+
+// Keeps the caller's path across an operation that needs Cairo's path for itself.
+class PathKeeper {
+public:
+    explicit PathKeeper(cairo_t* cr) : cr_(cr) {
+        if (cairo_has_current_point(cr_)) {
+            path_ = cairo_copy_path(cr_);
+            cairo_new_path(cr_);
+        }
+    }
+    ~PathKeeper() {
+        if (!path_) return;
+        cairo_new_path(cr_);
+        cairo_append_path(cr_, path_);
+        cairo_path_destroy(path_);
+    }
+    PathKeeper(const PathKeeper&) = delete;
+    PathKeeper& operator=(const PathKeeper&) = delete;
+
+private:
+    cairo_t* cr_;
+    cairo_path_t* path_ = nullptr;
+};
+
+}  // namespace
+
+void CairoCanvas::DeviceBox::add(const DeviceBox& other) {
+    if (other.empty) return;
+    if (empty) {
+        *this = other;
+        return;
+    }
+    x0 = std::min(x0, other.x0);
+    y0 = std::min(y0, other.y0);
+    x1 = std::max(x1, other.x1);
+    y1 = std::max(y1, other.y1);
+}
+
+CairoCanvas::CairoCanvas(int width, int height) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface_);
+        throw std::invalid_argument("CairoCanvas: cannot create a " + std::to_string(width) + "x" +
+                                    std::to_string(height) + " surface");
+    }
+    cr_ = cairo_create(surface_);
+    // A quarter pixel keeps curves smooth to the eye and flattens them into far fewer segments.
+    cairo_set_tolerance(cr_, 0.25);
+}
+
+CairoCanvas::~CairoCanvas() {
+    unwind();
+    for (const ScaledFontEntry& entry : fonts_) cairo_scaled_font_destroy(entry.font);
+    cairo_glyph_free(glyphs_);
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+}
+
+int CairoCanvas::width() const { return cairo_image_surface_get_width(surface_); }
+int CairoCanvas::height() const { return cairo_image_surface_get_height(surface_); }
+int CairoCanvas::stride() const { return cairo_image_surface_get_stride(surface_); }
+
+const unsigned char* CairoCanvas::pixels() const {
+    cairo_surface_flush(surface_);
+    return cairo_image_surface_get_data(surface_);
+}
+
+void CairoCanvas::unwind() {
+    while (!stack_.empty()) {
+        const StackEntry& top = stack_.back();
+        if (!top.layer) {
+            cairo_restore(cr_);
+        } else if (top.grouped) {
+            cairo_pattern_destroy(cairo_pop_group(cr_));
+        }
+        stack_.pop_back();
+    }
+    openLayers_ = 0;
+    invisible_ = false;
+}
+
+void CairoCanvas::clear(const Color& color) {
+    unwind();
+    cairo_identity_matrix(cr_);
+    cairo_reset_clip(cr_);
+    cairo_new_path(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr_, unit(color.r), unit(color.g), unit(color.b), unit(color.a));
+    cairo_paint(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+}
+
+bool CairoCanvas::writePng(const std::string& path) {
+    cairo_surface_flush(surface_);
+    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+void CairoCanvas::save() {
+    cairo_save(cr_);
+    stack_.push_back({.layer = false, .grouped = false, .invisible = invisible_, .drawn = {}});
+}
+
+void CairoCanvas::restore() {
+    // A restore without its save, or across an open layer, would break Cairo's stack.
+    if (stack_.empty() || stack_.back().layer) return;
+    cairo_restore(cr_);
+    invisible_ = stack_.back().invisible;
+    stack_.pop_back();
+}
+
+void CairoCanvas::transform(const Matrix& m) {
+    if (invisible_) return;
+    if (!finite(m.a) || !finite(m.b) || !finite(m.c) || !finite(m.d) || !finite(m.tx) || !finite(m.ty)) {
+        invisible_ = true;
+        return;
+    }
+    cairo_matrix_t step, current, product;
+    cairo_matrix_init(&step, m.a, m.b, m.c, m.d, m.tx, m.ty);
+    cairo_get_matrix(cr_, &current);
+    cairo_matrix_multiply(&product, &step, &current);
+    const double determinant = product.xx * product.yy - product.yx * product.xy;
+    if (!(std::abs(determinant) > kMinDeterminant)) {
+        invisible_ = true;
+        return;
+    }
+    cairo_transform(cr_, &step);
+}
+
+void CairoCanvas::clipRect(double x, double y, double w, double h) {
+    if (invisible_) return;
+    if (!finite(x) || !finite(y) || !finite(w) || !finite(h)) return;
+    PathKeeper keep(cr_);
+    cairo_rectangle(cr_, x, y, w, h);
+    cairo_clip(cr_);
+}
+
+void CairoCanvas::beginPath() { cairo_new_path(cr_); }
+
+void CairoCanvas::moveTo(double x, double y) {
+    if (drawing() && finite(x) && finite(y)) cairo_move_to(cr_, x, y);
+}
+
+void CairoCanvas::lineTo(double x, double y) {
+    if (drawing() && finite(x) && finite(y)) cairo_line_to(cr_, x, y);
+}
+
+void CairoCanvas::curveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (drawing() && finite(x1) && finite(y1) && finite(x2) && finite(y2) && finite(x3) && finite(y3)) {
+        cairo_curve_to(cr_, x1, y1, x2, y2, x3, y3);
+    }
+}
+
+void CairoCanvas::closePath() {
+    if (drawing()) cairo_close_path(cr_);
+}
+
+void CairoCanvas::rect(double x, double y, double w, double h) {
+    if (drawing() && finite(x) && finite(y) && finite(w) && finite(h)) cairo_rectangle(cr_, x, y, w, h);
+}
+
+void CairoCanvas::roundedRect(double x, double y, double w, double h, double radius) {
+    if (!drawing() || !finite(x) || !finite(y) || !finite(w) || !finite(h)) return;
+    if (w < 0) x += w, w = -w;
+    if (h < 0) y += h, h = -h;
+    const double r = std::min(finite(radius) ? std::max(radius, 0.0) : 0.0, std::min(w, h) / 2);
+    if (r <= 0) {
+        cairo_rectangle(cr_, x, y, w, h);
+        return;
+    }
+    constexpr double quarter = std::numbers::pi / 2;
+    cairo_new_sub_path(cr_);
+    cairo_arc(cr_, x + w - r, y + r, r, -quarter, 0);
+    cairo_arc(cr_, x + w - r, y + h - r, r, 0, quarter);
+    cairo_arc(cr_, x + r, y + h - r, r, quarter, 2 * quarter);
+    cairo_arc(cr_, x + r, y + r, r, 2 * quarter, 3 * quarter);
+    cairo_close_path(cr_);
+}
+
+void CairoCanvas::ellipse(double cx, double cy, double rx, double ry) {
+    if (!drawing() || !finite(cx) || !finite(cy) || !finite(rx) || !finite(ry)) return;
+    if (rx <= 0 || ry <= 0) return;
+    // Four cubic quarter arcs: exact to a fraction of a pixel, and no save/scale/restore.
+    constexpr double k = 0.5522847498307936;
+    const double kx = k * rx, ky = k * ry;
+    cairo_move_to(cr_, cx + rx, cy);
+    cairo_curve_to(cr_, cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry);
+    cairo_curve_to(cr_, cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy);
+    cairo_curve_to(cr_, cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry);
+    cairo_curve_to(cr_, cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy);
+    cairo_close_path(cr_);
+}
+
+void CairoCanvas::setSource(const Paint& paint) {
+    if (!paint.gradient) {
+        const Color& c = paint.color;
+        cairo_set_source_rgba(cr_, unit(c.r), unit(c.g), unit(c.b), unit(c.a));
+        return;
+    }
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(paint.x0, paint.y0, paint.x1, paint.y1);
+    for (const GradientStop& stop : paint.stops) {
+        const Color& c = stop.color;
+        cairo_pattern_add_color_stop_rgba(gradient, unit(stop.offset), unit(c.r), unit(c.g), unit(c.b),
+                                          unit(c.a));
+    }
+    cairo_set_source(cr_, gradient);
+    cairo_pattern_destroy(gradient);
+}
+
+void CairoCanvas::addDrawn(const DeviceBox& box) {
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+        if (it->layer) {
+            it->drawn.add(box);
+            return;
+        }
+    }
+}
+
+void CairoCanvas::noteDrawn(double ux0, double uy0, double ux1, double uy1, double userPad) {
+    if (openLayers_ == 0) return;
+    ux0 -= userPad, uy0 -= userPad, ux1 += userPad, uy1 += userPad;
+    const std::array<std::array<double, 2>, 4> corners = {{{ux0, uy0}, {ux1, uy0}, {ux0, uy1}, {ux1, uy1}}};
+    DeviceBox box;
+    for (auto [x, y] : corners) {
+        cairo_user_to_device(cr_, &x, &y);
+        if (box.empty) {
+            box = {x, y, x, y, false};
+        } else {
+            box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
+            box.x1 = std::max(box.x1, x), box.y1 = std::max(box.y1, y);
+        }
+    }
+    // Anti-aliasing reaches one pixel past the geometry.
+    box.x0 -= 1, box.y0 -= 1, box.x1 += 1, box.y1 += 1;
+    addDrawn(box);
+}
+
+void CairoCanvas::fill(const Paint& paint) {
+    if (!drawing() || !cairo_has_current_point(cr_)) return;
+    setSource(paint);
+    if (openLayers_ > 0) {
+        double x0, y0, x1, y1;
+        cairo_path_extents(cr_, &x0, &y0, &x1, &y1);
+        noteDrawn(x0, y0, x1, y1, 0);
+    }
+    cairo_fill_preserve(cr_);
+}
+
+void CairoCanvas::stroke(const Paint& paint, double width) {
+    if (!drawing() || !cairo_has_current_point(cr_) || !finite(width) || width <= 0) return;
+    setSource(paint);
+    cairo_set_line_width(cr_, width);
+    if (openLayers_ > 0) {
+        double x0, y0, x1, y1;
+        cairo_path_extents(cr_, &x0, &y0, &x1, &y1);
+        noteDrawn(x0, y0, x1, y1, width / 2 * kMiterReach);
+    }
+    cairo_stroke_preserve(cr_);
+}
+
+cairo_scaled_font_t* CairoCanvas::scaledFont(const TextStyle& style) {
+    if (!finite(style.size) || style.size <= 0) return nullptr;
+    for (const ScaledFontEntry& entry : fonts_) {
+        if (entry.bold == style.bold && entry.size == style.size) return entry.font;
+    }
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_scale(&size, style.size, style.size);
+    cairo_matrix_init_identity(&identity);
+    cairo_scaled_font_t* font = cairo_scaled_font_create(fontFace(style.bold), &size, &identity, fontOptions());
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+        cairo_scaled_font_destroy(font);
+        return nullptr;
+    }
+    if (fonts_.size() >= kMaxCachedFonts) {
+        cairo_scaled_font_destroy(fonts_.front().font);
+        fonts_.erase(fonts_.begin());
+    }
+    fonts_.push_back({style.bold, style.size, font});
+    return font;
+}
+
+int CairoCanvas::layOut(cairo_scaled_font_t* font, const std::string& utf8, double x, double y) {
+    if (utf8.empty() || utf8.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return 0;
+    cairo_glyph_t* glyphs = glyphs_;
+    int count = glyphCapacity_;
+    // Invalid UTF-8 is refused as bad input, which leaves the font itself healthy.
+    const cairo_status_t status = cairo_scaled_font_text_to_glyphs(
+        font, x, y, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &count, nullptr, nullptr, nullptr);
+    if (glyphs != glyphs_) {
+        cairo_glyph_free(glyphs_);
+        glyphs_ = glyphs;
+        glyphCapacity_ = count;
+    }
+    return status == CAIRO_STATUS_SUCCESS ? count : 0;
+}
+
+void CairoCanvas::text(const std::string& utf8, double x, double y, const TextStyle& style) {
+    if (!drawing() || !finite(x) || !finite(y)) return;
+    cairo_scaled_font_t* font = scaledFont(style);
+    if (!font) return;
+    const int count = layOut(font, utf8, x, y);
+    if (count == 0) return;
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(font, glyphs_, count, &extents);
+    double shift = 0;
+    if (style.align == TextAlign::Center) shift = -extents.x_advance / 2;
+    if (style.align == TextAlign::Right) shift = -extents.x_advance;
+    if (shift != 0) {
+        for (int i = 0; i < count; ++i) glyphs_[i].x += shift;
+    }
+    cairo_set_scaled_font(cr_, font);
+    const Color& c = style.color;
+    cairo_set_source_rgba(cr_, unit(c.r), unit(c.g), unit(c.b), unit(c.a));
+    if (openLayers_ > 0) {
+        const double left = x + shift + extents.x_bearing, top = y + extents.y_bearing;
+        noteDrawn(left, top, left + extents.width, top + extents.height, 1);
+    }
+    cairo_show_glyphs(cr_, glyphs_, count);
+}
+
+double CairoCanvas::textWidth(const std::string& utf8, const TextStyle& style) {
+    cairo_scaled_font_t* font = scaledFont(style);
+    if (!font) return 0;
+    const int count = layOut(font, utf8, 0, 0);
+    if (count == 0) return 0;
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(font, glyphs_, count, &extents);
+    return extents.x_advance;
+}
+
+void CairoCanvas::beginLayer() {
+    // Nothing drawn under a singular transform can show, so skip the offscreen surface.
+    const bool grouped = !invisible_;
+    if (grouped) cairo_push_group(cr_);
+    stack_.push_back({.layer = true, .grouped = grouped, .invisible = invisible_, .drawn = {}});
+    ++openLayers_;
+}
+
+void CairoCanvas::endLayer(double alpha, const Glow* glow) {
+    // Saves left open inside the layer end with it.
+    while (!stack_.empty() && !stack_.back().layer) restore();
+    if (stack_.empty()) return;
+    const StackEntry layer = stack_.back();
+    stack_.pop_back();
+    --openLayers_;
+    invisible_ = layer.invisible;
+    if (!layer.grouped) return;
+
+    cairo_pattern_t* group = cairo_pop_group(cr_);
+    cairo_surface_t* surface = nullptr;
+    cairo_pattern_get_surface(group, &surface);
+    alpha = unit(alpha);
+    if (alpha > 0 && !layer.drawn.empty && surface && cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE) {
+        double offsetX = 0, offsetY = 0;
+        cairo_surface_get_device_offset(surface, &offsetX, &offsetY);
+        // The group covers the clip's extents; its pixel (0, 0) sits at device (-offset).
+        const IntBox groupArea{static_cast<int>(-offsetX), static_cast<int>(-offsetY),
+                               static_cast<int>(-offsetX) + cairo_image_surface_get_width(surface),
+                               static_cast<int>(-offsetY) + cairo_image_surface_get_height(surface)};
+        IntBox area = intersect(pixelsCovering(layer.drawn), groupArea);
+        if (glow && !area.empty()) area = applyGlow(surface, groupArea, area, *glow);
+        if (!area.empty()) {
+            paintLayer(group, alpha, area);
+            addDrawn({static_cast<double>(area.x0), static_cast<double>(area.y0), static_cast<double>(area.x1),
+                      static_cast<double>(area.y1), false});
+        }
+    }
+    cairo_pattern_destroy(group);
+}
+
+CairoCanvas::IntBox CairoCanvas::pixelsCovering(const DeviceBox& box) {
+    if (box.empty) return {};
+    auto clampToInt = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    return {clampToInt(std::floor(box.x0)), clampToInt(std::floor(box.y0)), clampToInt(std::ceil(box.x1)),
+            clampToInt(std::ceil(box.y1))};
+}
+
+CairoCanvas::IntBox CairoCanvas::intersect(const IntBox& a, const IntBox& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+void CairoCanvas::paintLayer(cairo_pattern_t* group, double alpha, const IntBox& area) {
+    PathKeeper keep(cr_);
+    cairo_save(cr_);
+    cairo_set_source(cr_, group);
+    // A pixel-aligned device rectangle: Cairo composites just that box, not the whole group.
+    cairo_identity_matrix(cr_);
+    cairo_rectangle(cr_, area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+    cairo_clip(cr_);
+    if (alpha >= 1) {
+        cairo_paint(cr_);
+    } else {
+        cairo_paint_with_alpha(cr_, alpha);
+    }
+    cairo_restore(cr_);
+}
+
+CairoCanvas::IntBox CairoCanvas::applyGlow(cairo_surface_t* group, const IntBox& groupArea, const IntBox& content,
+                                           const Glow& glow) {
+    const double opacity = unit(glow.alpha) * unit(glow.color.a);
+    const double strength = finite(glow.strength) ? glow.strength : 0;
+    if (opacity <= 0 || strength <= 0) return content;
+    auto radius = [](double blur) {
+        return finite(blur) ? static_cast<int>(std::lround(std::clamp(blur, 0.0, 1000.0))) : 0;
+    };
+    const int radiusX = radius(glow.blurX), radiusY = radius(glow.blurY);
+
+    // An inner glow stays inside what was drawn; an outer one reaches out by its radii.
+    const IntBox region = glow.inner ? content
+                                     : intersect({content.x0 - radiusX, content.y0 - radiusY, content.x1 + radiusX,
+                                                  content.y1 + radiusY},
+                                                 groupArea);
+    const int w = region.x1 - region.x0, h = region.y1 - region.y0;
+    const int stride = (w + kLanes - 1) / kLanes * kLanes;
+    const size_t count = static_cast<size_t>(stride) * static_cast<size_t>(h);
+    if (blurA_.size() < count) {
+        blurA_.resize(count);
+        blurB_.resize(count);
+    }
+    CoveragePlane src{blurA_.data(), w, h, stride}, dst{blurB_.data(), w, h, stride};
+
+    cairo_surface_flush(group);
+    unsigned char* data = cairo_image_surface_get_data(group);
+    const int groupStride = cairo_image_surface_get_stride(group);
+    const int originX = region.x0 - groupArea.x0, originY = region.y0 - groupArea.y0;
+    auto groupRow = [&](int y) {
+        return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(originY + y) * groupStride) + originX;
+    };
+    // Beyond the region nothing was drawn: empty for an outer glow, full for the inverted mask.
+    const uint16_t edge = glow.inner ? 65535 : 0;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* pixels = groupRow(y);
+        uint16_t* out = src.row(y);
+        for (int x = 0; x < w; ++x) {
+            const uint16_t coverage = static_cast<uint16_t>((pixels[x] >> 24) * 257);
+            out[x] = glow.inner ? static_cast<uint16_t>(65535 - coverage) : coverage;
+        }
+        std::fill(out + w, out + stride, edge);
+    }
+
+    for (int r : passRadii(radiusX)) {
+        if (r == 0) continue;
+        boxBlurRows(src, dst, r, edge, rowTotals_);
+        std::swap(src, dst);
+    }
+    for (int r : passRadii(radiusY)) {
+        if (r == 0) continue;
+        boxBlurColumns(src, dst, r, edge, rowScratch_, columnSums_);
+        std::swap(src, dst);
+    }
+
+    const GlowColor color{static_cast<uint32_t>(std::lround(unit(glow.color.r) * 255)),
+                          static_cast<uint32_t>(std::lround(unit(glow.color.g) * 255)),
+                          static_cast<uint32_t>(std::lround(unit(glow.color.b) * 255))};
+    // Coverage times strength, clamped to full, times the glow's opacity, as 0..255.
+    const float gain = static_cast<float>(std::min(strength, 1e6) * opacity * 255.0 / 65535.0),
+                ceiling = static_cast<float>(opacity * 255.0);
+    glowRow_.resize(static_cast<size_t>(stride));
+    for (int y = 0; y < h; ++y) {
+        const uint16_t* blurred = src.row(y);
+        for (int x = 0; x < stride; x += kLanes) glowStep(blurred + x, glowRow_.data() + x, gain, ceiling);
+        if (glow.inner) {
+            blendAtop(groupRow(y), glowRow_.data(), w, color);
+        } else {
+            blendBeneath(groupRow(y), glowRow_.data(), w, color);
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(group, originX, originY, w, h);
+    return region;
+}
+
+}  // namespace platform

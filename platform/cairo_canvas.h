@@ -1,0 +1,118 @@
+#pragma once
+// The Canvas behind the desktop window and the headless runner: an ARGB32 Cairo image
+// surface (premultiplied, native-endian, which is SDL's ARGB8888 on little-endian
+// machines), drawn with DejaVu Sans at fixed font options so a frame is the same
+// picture on every machine.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+
+#include "platform/canvas.h"
+
+namespace platform {
+
+class CairoCanvas : public Canvas {
+public:
+    CairoCanvas(int width, int height);
+    ~CairoCanvas() override;
+    CairoCanvas(const CairoCanvas&) = delete;
+    CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+    int width() const;
+    int height() const;
+    // Rows of stride() bytes, one premultiplied 32-bit pixel (A in the top byte) each.
+    const unsigned char* pixels() const;
+    int stride() const;
+
+    // Fills the whole surface and drops every open save, layer, transform and clip.
+    void clear(const Color& color);
+    bool writePng(const std::string& path);
+
+    void save() override;
+    void restore() override;
+    void transform(const Matrix& m) override;
+    void clipRect(double x, double y, double w, double h) override;
+
+    void beginPath() override;
+    void moveTo(double x, double y) override;
+    void lineTo(double x, double y) override;
+    void curveTo(double x1, double y1, double x2, double y2, double x3, double y3) override;
+    void closePath() override;
+    void rect(double x, double y, double w, double h) override;
+    void roundedRect(double x, double y, double w, double h, double radius) override;
+    void ellipse(double cx, double cy, double rx, double ry) override;
+    void fill(const Paint& paint) override;
+    void stroke(const Paint& paint, double width) override;
+
+    void text(const std::string& utf8, double x, double y, const TextStyle& style) override;
+    double textWidth(const std::string& utf8, const TextStyle& style) override;
+
+    // The glow's blur radii are device pixels: the glow fades out blurX/blurY pixels
+    // beyond (outer) or inside (inner) the edges of what the layer drew.
+    void beginLayer() override;
+    void endLayer(double alpha, const Glow* glow) override;
+
+private:
+    // Device-space bounds of what a layer has drawn so far; empty until something is.
+    struct DeviceBox {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty = true;
+        void add(const DeviceBox& other);
+    };
+    // Whole device pixels, half-open.
+    struct IntBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    // One entry per open save() or beginLayer(), innermost last, so that clear() and
+    // unbalanced calls can unwind Cairo's own stack without putting it in an error state.
+    struct StackEntry {
+        bool layer = false;
+        bool grouped = false;  // a layer begun under a singular transform has no group
+        bool invisible = false;
+        DeviceBox drawn;
+    };
+    struct ScaledFontEntry {
+        bool bold = false;
+        double size = 0;
+        cairo_scaled_font_t* font = nullptr;
+    };
+
+    static IntBox pixelsCovering(const DeviceBox& box);
+    static IntBox intersect(const IntBox& a, const IntBox& b);
+
+    bool drawing() const { return !invisible_; }
+    void addDrawn(const DeviceBox& box);
+    void noteDrawn(double ux0, double uy0, double ux1, double uy1, double userPad);
+    void setSource(const Paint& paint);
+    cairo_scaled_font_t* scaledFont(const TextStyle& style);
+    // Lays the text out into glyphs_ with its baseline origin at (x, y); returns the count.
+    int layOut(cairo_scaled_font_t* font, const std::string& utf8, double x, double y);
+    void unwind();
+    void paintLayer(cairo_pattern_t* group, double alpha, const IntBox& area);
+    // Adds the glow to the group's pixels in place; returns the device area now covered.
+    IntBox applyGlow(cairo_surface_t* group, const IntBox& groupArea, const IntBox& content, const Glow& glow);
+
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    std::vector<StackEntry> stack_;
+    int openLayers_ = 0;
+    // A singular transform leaves nothing visible; Cairo would refuse it outright.
+    bool invisible_ = false;
+
+    std::vector<ScaledFontEntry> fonts_;
+    cairo_glyph_t* glyphs_ = nullptr;
+    int glyphCapacity_ = 0;
+
+    // Blur scratch, kept between frames so a steady screen allocates nothing.
+    std::vector<uint16_t> blurA_;
+    std::vector<uint16_t> blurB_;
+    std::vector<uint16_t> rowScratch_;
+    std::vector<uint32_t> rowTotals_;
+    std::vector<int32_t> columnSums_;
+    std::vector<uint8_t> glowRow_;
+};
+
+}  // namespace platform
