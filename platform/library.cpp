@@ -394,10 +394,11 @@ Placement parseChild(const json& v, int frameCount, const Place& at) {
 
 std::unique_ptr<Symbol> parseSymbol(const std::string& id, const json& v, const Place& at) {
     if (!v.is_object()) at.fail("expected a symbol object");
-    allowOnly(v, at, {"frames", "labels", "shapes", "children", "comment"});
+    allowOnly(v, at, {"frames", "labels", "shapes", "children", "autoplay", "comment"});
     auto sym = std::make_unique<Symbol>();
     sym->id = id;
     sym->source = at.file;
+    sym->autoplay = boolOr(v, "autoplay", true, at);
     if (v.contains("frames")) {
         if (!v["frames"].is_number_integer() || v["frames"].get<int>() < 1)
             (at / "frames").fail("expected a frame count of 1 or more");

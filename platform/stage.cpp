@@ -70,7 +70,7 @@ std::shared_ptr<Clip> Stage::instantiate(const std::string& symbolId, const std:
     clip->frame_ = 1;
     clip->syncChildren();
     // Timeline clips play from their first frame, as authored animation does.
-    clip->playing_ = symbol && symbol->frameCount > 1;
+    clip->playing_ = symbol && symbol->autoplay && symbol->frameCount > 1;
     return clip;
 }
 

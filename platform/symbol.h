@@ -80,7 +80,9 @@ struct Placement {
 struct Symbol {
     std::string id;
     int frameCount = 1;
-    int frameRate = 0;  // 0 = the library's
+    // Whether a fresh instance plays from its first frame (animation) or rests there
+    // (a clip whose frames are states, such as a dial or a button).
+    bool autoplay = true;
     std::vector<FrameLabel> labels;  // sorted by frame
     std::vector<Shape> shapes;       // drawn in order, below the children
     std::vector<Placement> children; // in depth order, bottom first

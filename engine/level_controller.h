@@ -1,0 +1,199 @@
+#pragma once
+// The room engine: one level controller drives one level clip from the game screen's
+// opening until the player leaves the level. Every routine lives here once; a level
+// supplies its tables (data) and its zoom-shot and window content.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/level_definition.h"
+#include "engine/shell_access.h"
+#include "engine/zoom_shot.h"
+#include "platform/clip.h"
+#include "platform/record_store.h"
+#include "platform/scheduler.h"
+
+namespace engine {
+
+// What a level brings to the engine besides its tables.
+struct LevelContent {
+    std::vector<ZoomShotContent> zoomShots;  // by number, any order
+    std::vector<WindowContent> windows;
+};
+
+class LevelController : public LevelInterface {
+public:
+    LevelController(const LevelDefinition& definition, LevelContent content, platform::Clip* levelClip);
+    ~LevelController() override;
+    LevelController(const LevelController&) = delete;
+    LevelController& operator=(const LevelController&) = delete;
+
+    // LevelInterface
+    platform::Owner& owner() override { return owner_; }
+    void SAVE_FUN() override;
+    void REMOVE_LIST() override;
+    void FINAL_PAGE_FUN() override;
+    std::optional<std::string> query(const std::string& name, const std::vector<std::string>& args) const override;
+
+    // ---- level state tables ----
+    std::vector<int> HIT_ID_ARR;                   // flags 1..F
+    std::vector<std::vector<int>> OBJECTTAKE_ARR;  // items 1..n, copies 1..c
+    std::vector<List> OBJECT_PROC_ARR;
+    std::vector<int> COMPLETE_ARR;                 // zoom shots 1..Z
+    std::vector<std::vector<CompletionRef>> completionRules;
+    std::vector<std::vector<int>> ZOOM_COMPLETE_ARR;
+    std::vector<std::vector<int>> GME_BTNARR;
+    std::vector<std::vector<std::string>> GME_LBLARR;
+    std::vector<platform::ClipRef> GME_VIS_BTNARR;  // RightBtn, LeftBtn, UpBtn, DownBtn at 1..4
+    std::vector<int> GME_IN_WIN_ARR;
+    std::vector<WindowRule> GME_IN_WIN_OBJ_ARR;
+    std::vector<int> GME_ARRAY;  // the held list, 0-based, newest first
+
+    int GME_TOPCOUNT = 0;
+    int GME_FRAME = 2;
+    int GME_ID = 0;
+    int GME_TOTAL = 0;
+    int FRM = 0;
+    platform::ClipRef GME_CLIP;
+    platform::ClipRef DOWN_CLIP;
+    platform::ClipRef GME_DRAG_CLIP;
+    bool PAN_PRESSED = false;
+    int GME_IN_WIN_NUM = 0;
+    bool GME_IN_WIN_PRESSED = false;
+    int SameCount = 0;
+    bool SAME_HIT_ARR = false;
+    platform::ClipRef GME_PAN_CLIP;  // CONT_MC inside PAN_MC
+    platform::ClipRef GME_CAL_CLIP;  // the drag proxy called
+    platform::ClipRef GME_IW_CLIP;   // IN_WIN_PAN
+    platform::ClipRef Z_IN_WIN_CLIP;
+
+    // ---- lifecycle fields ----
+    int Score = 0;
+    int TIMECNT = 480;
+    platform::TimerId gid = 0;
+    platform::TimerId tInt = 0;
+    bool GME_STARTED = false;
+    bool GME_FINKEY = false;
+    bool GameComplete = false;
+    bool hasWifi = false;
+    bool hasMobile = false;
+
+    // ---- lifecycle, saved game and timers ----
+    void CLIP_PROCESS_FUN();
+    void CLIP_PLAY_FUN();
+    void Play_level_Fun(platform::PointerEvent& e);
+    void LOADBTN_Fun(platform::PointerEvent& e);
+    void INIT_FUN();
+    void GAME_RESET_FUN();
+    void LOAD_FUN();
+    void gametimer();
+    void timerFun();
+    void rateBtnFun(platform::PointerEvent& e);
+
+    // ---- room views and zoom shots ----
+    void BTN_PROCESS_FUN();
+    void BTN_PROC_ARR(platform::PointerEvent& e);
+    void BTN_VISIBLE_FUN();
+    void CLIP_FUN(int view);  // CLIP_1_FUN ... CLIP_4_FUN
+    void ZOOM_CALL_FUN(platform::Clip* viewClip, int first, int last);
+    void ZOOM_CHECK_FUN(int zoomShot);
+    void ZOOM_PRESS_FUN(platform::PointerEvent& e);
+    void ZOOM_RE_SET_FUN();
+    void DOWN_SET_FUN();
+    void ZOOM_SHOTS_FUN(int view);  // ZOOM_SHOTS_FUN_1 ...
+    void Z_FUN(int zoomShot);       // Z_<N>_FUN, the zoom-shot binder
+    void DisabledFunc();
+    void EnabledFunc();
+
+    // ---- inventory panel ----
+    void OBJECT_DRAG_FUN();
+    void OBJECT_INIT_FUN();
+    void SCROLL_FUN();
+    void SINGLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items);
+    void MULTIPLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items,
+                                  const std::vector<std::vector<int>>& copies);
+    void S_CLIP_FUN(platform::PointerEvent& e);
+    void zoomfun1(platform::ClipRef proxy);
+    void SM_CLIP_FUN(platform::PointerEvent& e);
+    void zoomfun2(platform::ClipRef proxy, int item);
+    void OBJ_ARRANGE_FUN();
+    void OBJECT_SPLICE_FUN(int item);
+    void OBJECT_PROC_FUN();
+    void Up_Arr_FUN(platform::PointerEvent& e);
+    void Down_Arr_FUN(platform::PointerEvent& e);
+
+    // ---- item drag and use ----
+    void PAN_DOWN_FUN(platform::PointerEvent& e);
+    void PAN_ENTER_FUN();
+    void PAN_UP_FUN(platform::PointerEvent& e);
+    void MC_HIT_FUN();
+    void IW_HIT_FUN();
+    void MC_INN_HIT_FUN();
+    void LENCE_HIT_FUN();
+    void LENCE_INWIND_HIT_FUN();
+
+    // ---- inspection window ----
+    void IN_WIN_PAN_FUN();
+    void IN_WIN_FUN(int window);  // IN_WIN_1_FUN ...
+    void CLOSE_BTN_FUN(platform::PointerEvent& e);
+    void IN_WIN_OBJ_FUN();
+
+    // ---- home, hint and connectivity overlays ----
+    void HINT_HOME_FUN();
+    void HOME_CLICK_FUN(platform::PointerEvent& e);
+    void HOME_YES_FUN(platform::PointerEvent& e);
+    void HOME_NO_FUN(platform::PointerEvent& e);
+    void HINT_CLICK_FUN(platform::PointerEvent& e);
+    void INTERNETCHECKFUN();
+    void okBtnFun(platform::PointerEvent& e);
+    void isConnectionOn();
+    void onNetwork_ChangeHandler();
+
+    // ---- level completion ----
+    void NextLevelFun(platform::PointerEvent& e);
+    void AGAINBTN_FUN(platform::PointerEvent& e);
+
+    // ---- what content and puzzles use ----
+    int flag(int n) const { return n >= 1 && n < int(HIT_ID_ARR.size()) ? HIT_ID_ARR[n] : 0; }
+    void setFlag(int n) {
+        if (n >= 1 && n < int(HIT_ID_ARR.size())) HIT_ID_ARR[n] = 1;
+    }
+    bool taken(int item) const;
+    platform::Clip* levelClip() const { return GAME_LEVEL.get(); }
+    ShellAccess* shell() const;
+    platform::HostServices& services() const;
+    int level() const { return definition_.level; }
+    const LevelDefinition& definition() const { return definition_; }
+    platform::Clip* icon(int item) const;
+    // Registers a tap handler owned by this controller, and marks the clip as a button.
+    void onTap(platform::Clip* clip, const std::string& name, std::function<void(platform::PointerEvent&)> handler);
+    void offTap(platform::Clip* clip, const std::string& name);
+    platform::TimerId after(double ms, std::function<void()> fn);
+
+private:
+    void resetTables();
+    void writeRecord();
+    bool readRecord();
+    bool recordFits() const;
+    void arrowButtons();
+    void startIntervals();
+    void cancelIntervals();
+    const ZoomShotContent* zoomContent(int zoomShot) const;
+    const WindowContent* windowContent(int window) const;
+    platform::Clip* viewClip(int view) const;
+    void flyIn(platform::PointerEvent& e, int item, std::function<void()> done);
+    bool windowEmpty() const;
+    bool zoomDropConditions(int zoomShot, const std::string& label, int flagNumber, bool testFlag) const;
+    bool windowDropConditions(int window, const std::string& label, int flagNumber, bool testFlag) const;
+    void showDragIcon();
+
+    platform::Owner owner_;
+    const LevelDefinition& definition_;
+    LevelContent content_;
+    platform::ClipRef GAME_LEVEL;
+    platform::Record* record_ = nullptr;
+};
+
+}  // namespace engine

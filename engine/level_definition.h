@@ -1,0 +1,59 @@
+#pragma once
+// One level's initial tables and parameters, read from the level's data file
+// (levels/level<k>/tables.json). Lists keep the 1-based layout with a placeholder at 0.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/record_store.h"
+
+namespace engine {
+
+using Value = platform::RecordValue;
+using List = platform::RecordList;
+
+// One value of a completion rule: an event flag, or the first pick-up mark of an item.
+struct CompletionRef {
+    enum class Kind { Flag, Item } kind = Kind::Flag;
+    int number = 0;
+};
+
+// Window pick-up rule: two 0-based parallel lists.
+struct WindowRule {
+    std::vector<int> kinds;
+    std::vector<Value> values;
+};
+
+struct LevelDefinition {
+    int level = 1;
+    std::string recordName;
+    int views = 0;
+    int zoomShots = 0;
+    int items = 0;
+    int flags = 0;
+    // First and last zoom shot of view v at index v (index 0 unused).
+    std::vector<std::pair<int, int>> spotRanges;
+    // Rows by view frame; rows 0 and 1 are placeholders (empty).
+    std::vector<std::vector<int>> GME_BTNARR;
+    std::vector<std::vector<std::string>> GME_LBLARR;  // "" = no destination
+    // Copies per item (index 0 unused); 1 for a single-copy item.
+    std::vector<int> copies;
+    std::vector<List> OBJECT_PROC_ARR;                   // rows 1..items, each with its placeholder
+    std::vector<std::vector<CompletionRef>> completion;  // rules 1..zoomShots
+    std::vector<int> GME_IN_WIN_ARR;                     // window item of window n
+    std::vector<WindowRule> GME_IN_WIN_OBJ_ARR;          // rule of window n
+    std::map<int, std::vector<int>> itemsInView;         // items lying directly in view v
+    bool ownA3RoomLook = false;                          // level 3's form of the room look
+
+    int windows() const { return int(GME_IN_WIN_ARR.size()) - 1; }
+};
+
+// Reads a level's data file. Returns none and sets `error` (file, place, problem) when
+// the file is missing or does not fit the layout.
+std::optional<LevelDefinition> loadLevelDefinition(const std::filesystem::path& file, std::string& error);
+// Where the game's level data files live.
+std::filesystem::path levelDataFile(int level);
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+// A level's life: construction, the level start page, new game and continue, the reset,
+// the saved-game record and the score and countdown ticks.
+#include <cmath>
+
+#include "engine/level_controller.h"
+#include "platform/label_binding.h"
+
+namespace engine {
+
+using platform::PointerEvent;
+using platform::PointerEventType;
+
+namespace {
+
+const char* const kArrowNames[] = {"", "RightBtn", "LeftBtn", "UpBtn", "DownBtn"};
+
+}  // namespace
+
+LevelController::LevelController(const LevelDefinition& definition, LevelContent content, platform::Clip* levelClip)
+    : definition_(definition), content_(std::move(content)), GAME_LEVEL(levelClip) {
+    record_ = &services().records.open(definition_.recordName);
+    resetTables();
+    // A saved game that does not fit this level is set aside, never trusted.
+    if (record_->size() != 0 && !recordFits()) record_->discard();
+    arrowButtons();
+    if (platform::Clip* load = levelClip->child("LOADBTN")) load->gotoAndStop(record_->size() == 0 ? 1 : 2);
+    CLIP_PROCESS_FUN();
+}
+
+LevelController::~LevelController() = default;
+
+ShellAccess* LevelController::shell() const {
+    platform::Clip* clip = GAME_LEVEL.get();
+    platform::Clip* holder = clip ? clip->parent() : nullptr;
+    return ShellAccess::of(holder ? holder->parent() : nullptr);
+}
+
+platform::HostServices& LevelController::services() const { return shell()->services(); }
+
+platform::Clip* LevelController::icon(int item) const {
+    platform::Clip* pan = GME_PAN_CLIP.get();
+    if (!pan) {
+        platform::Clip* level = GAME_LEVEL.get();
+        pan = level ? level->find("PAN_MC.CONT_MC") : nullptr;
+    }
+    return pan ? pan->child("md" + std::to_string(item)) : nullptr;
+}
+
+bool LevelController::taken(int item) const {
+    return item >= 1 && item < int(OBJECTTAKE_ARR.size()) && OBJECTTAKE_ARR[item].size() > 1 &&
+           OBJECTTAKE_ARR[item][1] == 1;
+}
+
+void LevelController::onTap(platform::Clip* clip, const std::string& name,
+                            std::function<void(PointerEvent&)> handler) {
+    if (!clip) return;
+    clip->setButtonMode(true);
+    clip->addHandler(PointerEventType::Click, owner_, name, std::move(handler));
+}
+
+void LevelController::offTap(platform::Clip* clip, const std::string& name) {
+    if (!clip) return;
+    clip->setButtonMode(false);
+    clip->removeHandler(PointerEventType::Click, owner_, name);
+}
+
+platform::TimerId LevelController::after(double ms, std::function<void()> fn) {
+    return services().stage.timers().delay(owner_, ms, std::move(fn));
+}
+
+void LevelController::arrowButtons() {
+    GME_VIS_BTNARR.assign(1, {});
+    for (int i = 1; i <= 4; ++i) GME_VIS_BTNARR.push_back(GAME_LEVEL.child(kArrowNames[i]));
+}
+
+void LevelController::CLIP_PROCESS_FUN() {
+    platform::LabelActions actions{{"PLAYPAGE", [this] { CLIP_PLAY_FUN(); }},
+                                   {"FinalPage", [this] { FINAL_PAGE_FUN(); }}};
+    for (int v = 1; v <= definition_.views; ++v) actions.push_back({"a" + std::to_string(v), [this, v] { CLIP_FUN(v); }});
+    platform::bindLabels(GAME_LEVEL.get(), owner_, actions);
+}
+
+void LevelController::CLIP_PLAY_FUN() {
+    platform::Clip* level = GAME_LEVEL.get();
+    if (!level) return;
+    level->gotoAndStop("PLAYPAGE");
+    if (record_->size() != 0) LOAD_FUN();
+    platform::Clip* load = level->child("LOADBTN");
+    if (record_->size() != 0 && !GameComplete) {
+        if (load) load->gotoAndStop(2);
+        onTap(load, "LOADBTN_Fun", [this](PointerEvent& e) { LOADBTN_Fun(e); });
+    } else {
+        if (load) load->gotoAndStop(1);
+        record_->clear();
+        GAME_RESET_FUN();
+    }
+    onTap(level->child("Play_level"), "Play_level_Fun", [this](PointerEvent& e) { Play_level_Fun(e); });
+    onTap(level->child("rateBtn"), "rateBtnFun", [this](PointerEvent& e) { rateBtnFun(e); });
+}
+
+void LevelController::rateBtnFun(PointerEvent&) { shell()->playSound("Button"); }
+
+void LevelController::Play_level_Fun(PointerEvent&) {
+    shell()->playSound("Button");
+    shell()->switches().LevelCompletbg = false;
+    offTap(GAME_LEVEL.child("Play_level"), "Play_level_Fun");
+    record_->clear();
+    GAME_RESET_FUN();
+    GAME_LEVEL.gotoAndStop("a1");
+    INIT_FUN();
+    OBJECT_PROC_FUN();
+}
+
+void LevelController::LOADBTN_Fun(PointerEvent&) {
+    shell()->playSound("Button");
+    offTap(GAME_LEVEL.child("LOADBTN"), "LOADBTN_Fun");
+    GAME_LEVEL.gotoAndStop(GME_FRAME);
+    INIT_FUN();
+    OBJ_ARRANGE_FUN();
+}
+
+void LevelController::INIT_FUN() {
+    platform::Clip* level = GAME_LEVEL.get();
+    if (!level) return;
+    shell()->switches().GAME_STARTED = true;
+    for (const char* name : {"watch_vid", "HomeMc", "popUp"})
+        if (platform::Clip* c = level->child(name)) c->setVisible(false);
+    if (platform::Clip* window = level->child("IN_WIN_PAN")) window->gotoAndStop("empty");
+    GME_STARTED = true;
+    arrowButtons();
+    GME_IW_CLIP = level->child("IN_WIN_PAN");
+    Z_IN_WIN_CLIP = GME_IW_CLIP;
+    IN_WIN_PAN_FUN();
+    BTN_VISIBLE_FUN();
+    BTN_PROCESS_FUN();
+    GME_PAN_CLIP = level->find("PAN_MC.CONT_MC");
+    SCROLL_FUN();
+    HINT_HOME_FUN();
+    GME_CAL_CLIP = level->child("called");
+    OBJECT_DRAG_FUN();
+    OBJECT_INIT_FUN();
+    startIntervals();
+}
+
+void LevelController::startIntervals() {
+    auto& timers = services().stage.timers();
+    timers.cancel(gid);
+    timers.cancel(tInt);
+    gid = timers.interval(owner_, 1000, [this] { gametimer(); });
+    tInt = timers.interval(owner_, 1000, [this] { timerFun(); });
+}
+
+void LevelController::cancelIntervals() {
+    auto& timers = services().stage.timers();
+    timers.cancel(gid);
+    timers.cancel(tInt);
+}
+
+void LevelController::resetTables() {
+    const LevelDefinition& d = definition_;
+    GameComplete = SAME_HIT_ARR = GME_STARTED = GME_FINKEY = false;
+    SameCount = GME_TOPCOUNT = GME_ID = FRM = 0;
+    GME_TOTAL = d.items;
+    GME_FRAME = 2;
+    GME_ARRAY.clear();
+    GME_BTNARR = d.GME_BTNARR;
+    GME_LBLARR = d.GME_LBLARR;
+    GME_IN_WIN_ARR = d.GME_IN_WIN_ARR;
+    GME_IN_WIN_OBJ_ARR = d.GME_IN_WIN_OBJ_ARR;
+    OBJECT_PROC_ARR = d.OBJECT_PROC_ARR;
+    COMPLETE_ARR.assign(d.zoomShots + 1, 0);
+    HIT_ID_ARR.assign(d.flags + 1, 0);
+    OBJECTTAKE_ARR.assign(d.items + 1, {});
+    for (int i = 1; i <= d.items; ++i) OBJECTTAKE_ARR[i].assign(d.copies[i] + 1, 0);
+    completionRules = d.completion;
+    // Taken afresh from the reset tables, so every value is 0.
+    ZOOM_COMPLETE_ARR.assign(d.zoomShots + 1, {});
+    for (int z = 1; z <= d.zoomShots; ++z) ZOOM_COMPLETE_ARR[z].assign(completionRules[z].size() + 1, 0);
+}
+
+void LevelController::GAME_RESET_FUN() {
+    shell()->preloadInterstitialAd();
+    shell()->switches().adIsshowed = false;
+    resetTables();
+}
+
+void LevelController::gametimer() {
+    const ShellSwitches& s = shell()->switches();
+    if (!s.GAME_STARTED || s.HINT_PRESSED || s.GAME_DEACTIVE || s.HOME_PRESSED || s.gameInterPause) return;
+    Score += 7;
+    if (platform::Clip* text = GAME_LEVEL.child("Scoretxt")) text->setText(std::to_string(Score));
+}
+
+void LevelController::timerFun() {
+    const ShellSwitches& s = shell()->switches();
+    if (!s.GAME_STARTED || s.HINT_PRESSED || s.GAME_DEACTIVE || s.HOME_PRESSED || s.gameInterPause) return;
+    TIMECNT -= 1;
+    if (TIMECNT <= 0) {
+        TIMECNT = 480;
+        auto& timers = services().stage.timers();
+        timers.cancel(tInt);
+        tInt = timers.interval(owner_, 1000, [this] { timerFun(); });
+    }
+    if (platform::Clip* text = GAME_LEVEL.child("TimeTxt")) text->setText(std::to_string(TIMECNT));
+}
+
+}  // namespace engine

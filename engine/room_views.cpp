@@ -1,0 +1,213 @@
+// Room views, arrows and zoom shots: turning between walls, opening and closing close-ups,
+// the completion of zoom shots, the input gate and the binding of zoom-shot content.
+#include "engine/level_controller.h"
+#include "platform/label_binding.h"
+
+namespace engine {
+
+using platform::PointerEvent;
+
+namespace {
+
+platform::Clip* rootOf(platform::Clip* levelClip) {
+    platform::Clip* holder = levelClip ? levelClip->parent() : nullptr;
+    return holder ? holder->parent() : nullptr;
+}
+
+}  // namespace
+
+void LevelController::DisabledFunc() {
+    if (platform::Clip* root = rootOf(GAME_LEVEL.get())) {
+        root->setMouseEnabled(false);
+        root->setMouseChildren(false);
+    }
+}
+
+void LevelController::EnabledFunc() {
+    if (platform::Clip* root = rootOf(GAME_LEVEL.get())) {
+        root->setMouseEnabled(true);
+        root->setMouseChildren(true);
+    }
+}
+
+platform::Clip* LevelController::viewClip(int view) const { return GAME_LEVEL.child("Clip" + std::to_string(view)); }
+
+void LevelController::BTN_PROCESS_FUN() {
+    for (int i = 1; i <= 4; ++i) {
+        platform::Clip* arrow = GME_VIS_BTNARR[i].get();
+        if (!arrow) continue;
+        arrow->num = i;
+        onTap(arrow, "BTN_PROC_ARR", [this](PointerEvent& e) { BTN_PROC_ARR(e); });
+    }
+}
+
+void LevelController::BTN_PROC_ARR(PointerEvent& e) {
+    int arrow = e.currentTarget->num;
+    if (arrow == 1 || arrow == 2) {
+        GME_TOPCOUNT = 0;
+        const std::string& to = GME_LBLARR[GME_FRAME][arrow];
+        if (!to.empty()) GAME_LEVEL.gotoAndStop(to);
+    } else if (arrow == 4) {
+        DOWN_SET_FUN();
+    }
+}
+
+void LevelController::BTN_VISIBLE_FUN() {
+    if (GME_TOPCOUNT == 0) {
+        for (int i = 1; i <= 3; ++i) {
+            bool shown = GME_FRAME < int(GME_BTNARR.size()) && GME_BTNARR[GME_FRAME].size() > std::size_t(i) &&
+                         GME_BTNARR[GME_FRAME][i] == 1;
+            GME_VIS_BTNARR[i].setVisible(shown);
+        }
+        GME_VIS_BTNARR[4].setVisible(false);
+    } else {
+        for (int i = 1; i <= 3; ++i) GME_VIS_BTNARR[i].setVisible(false);
+        GME_VIS_BTNARR[4].setVisible(true);
+    }
+    platform::Clip* close = GAME_LEVEL.child("CloseBtn");
+    if (close) {
+        close->setVisible(false);
+        onTap(close, "CLOSE_BTN_FUN", [this](PointerEvent& e) { CLOSE_BTN_FUN(e); });
+    }
+}
+
+void LevelController::CLIP_FUN(int view) {
+    platform::Clip* level = GAME_LEVEL.get();
+    if (!level) return;
+    level->gotoAndStop("a" + std::to_string(view));
+    GME_FRAME = level->currentFrame();
+    BTN_VISIBLE_FUN();
+    platform::Clip* clip = viewClip(view);
+    if (GME_TOPCOUNT != 0) {
+        GME_CLIP = clip ? clip->child("m" + std::to_string(GME_TOPCOUNT)) : nullptr;
+        ZOOM_RE_SET_FUN();
+    } else {
+        auto [first, last] = definition_.spotRanges[view];
+        ZOOM_CALL_FUN(clip, first, last);
+    }
+    auto lying = definition_.itemsInView.find(view);
+    if (lying != definition_.itemsInView.end()) SINGLE_OBJECT_PROC_FUN(clip, lying->second);
+    ZOOM_SHOTS_FUN(view);
+    HINT_HOME_FUN();
+}
+
+void LevelController::ZOOM_CALL_FUN(platform::Clip* view, int first, int last) {
+    if (!view || GME_TOPCOUNT != 0) return;
+    for (int n = first; n <= last; ++n) {
+        platform::Clip* spot = view->child("m" + std::to_string(n));
+        if (!spot) continue;
+        spot->stop();
+        spot->num = n;
+        spot->ind = view->childIndex(spot);
+        ZOOM_CHECK_FUN(n);
+        if (COMPLETE_ARR[n] == 0)
+            onTap(spot, "ZOOM_PRESS_FUN", [this](PointerEvent& e) { ZOOM_PRESS_FUN(e); });
+        else
+            offTap(spot, "ZOOM_PRESS_FUN");
+    }
+}
+
+void LevelController::ZOOM_CHECK_FUN(int n) {
+    if (n < 1 || n >= int(completionRules.size())) return;
+    const auto& rule = completionRules[n];
+    std::size_t ones = 0;
+    for (const CompletionRef& ref : rule)
+        ones += (ref.kind == CompletionRef::Kind::Flag ? flag(ref.number) : (taken(ref.number) ? 1 : 0)) == 1;
+    if (ones != 0 && ones == rule.size()) COMPLETE_ARR[n] = 1;
+}
+
+void LevelController::ZOOM_PRESS_FUN(PointerEvent& e) {
+    platform::Clip* spot = e.currentTarget;
+    GME_CLIP = spot;
+    offTap(spot, "ZOOM_PRESS_FUN");
+    spot->gotoAndStop(2);
+    GME_TOPCOUNT = spot->num;
+    GME_ID = spot->ind;
+    // Its close-up covers the other zoom shots of the view.
+    if (platform::Clip* view = spot->parent()) view->setChildIndex(spot, view->numChildren() - 1);
+    BTN_VISIBLE_FUN();
+}
+
+void LevelController::ZOOM_RE_SET_FUN() {
+    platform::Clip* spot = GME_CLIP.get();
+    if (!spot) return;
+    offTap(spot, "ZOOM_PRESS_FUN");
+    spot->gotoAndStop(2);
+    if (platform::Clip* view = spot->parent()) view->setChildIndex(spot, view->numChildren() - 1);
+    BTN_VISIBLE_FUN();
+}
+
+void LevelController::DOWN_SET_FUN() {
+    if (platform::Clip* sub = DOWN_CLIP.get()) {
+        DOWN_CLIP.reset();
+        sub->gotoAndStop("a1");
+        return;
+    }
+    DOWN_CLIP.reset();
+    if (platform::Clip* spot = GME_CLIP.get()) {
+        if (platform::Clip* view = spot->parent()) view->setChildIndex(spot, GME_ID);
+        spot->gotoAndStop(1);
+    }
+    GME_TOPCOUNT = 0;
+    GME_ID = 0;
+    GME_CLIP.reset();
+    BTN_VISIBLE_FUN();
+    // Binding the current view's frame again runs its action once more: the view is armed
+    // anew, the zoom shot just closed included.
+    CLIP_PROCESS_FUN();
+}
+
+void LevelController::ZOOM_SHOTS_FUN(int view) {
+    auto [first, last] = definition_.spotRanges[view];
+    for (int n = first; n <= last; ++n) Z_FUN(n);
+}
+
+const ZoomShotContent* LevelController::zoomContent(int n) const {
+    for (const auto& z : content_.zoomShots)
+        if (z.number == n) return &z;
+    return nullptr;
+}
+
+void LevelController::Z_FUN(int n) {
+    const ZoomShotContent* content = zoomContent(n);
+    int view = GME_FRAME - 1;
+    platform::Clip* viewNow = viewClip(view);
+    platform::Clip* spot = viewNow ? viewNow->child("m" + std::to_string(n)) : nullptr;
+    if (!content || !spot) return;
+    platform::ClipRef spotRef(spot);
+    const std::string id = std::to_string(n);
+    auto context = [this, n, spotRef, id]() {
+        platform::Clip* m = spotRef.get();
+        return ZoomContext{*this, n, m, m ? m->child("m" + id + "_1") : nullptr, m ? m->child("m" + id + "_2") : nullptr};
+    };
+    platform::LabelActions actions{
+        {"a1",
+         [spotRef, context, content] {
+             spotRef.gotoAndStop("a1");
+             ZoomContext ctx = context();
+             if (content->roomLook && ctx.zoomShot) content->roomLook(ctx);
+         }},
+        {"a2",
+         [this, spotRef, context, content] {
+             spotRef.gotoAndStop("a2");
+             ZoomContext ctx = context();
+             platform::LabelActions labels;
+             for (const auto& [label, action] : content->closeUp) {
+                 ContentAction act = action;
+                 labels.push_back({label, [context, act] {
+                                       ZoomContext c = context();
+                                       if (c.closeUp) act(c);
+                                   }});
+             }
+             platform::bindLabels(ctx.closeUp, owner_, labels);
+         }}};
+    if (content->afterLook)
+        actions.push_back({"a3", [spotRef, context, content] {
+                               spotRef.gotoAndStop("a3");
+                               ZoomContext ctx = context();
+                               if (ctx.zoomShot) content->afterLook(ctx);
+                           }});
+    platform::bindLabels(spot, owner_, actions);
+}
+
+}  // namespace engine
