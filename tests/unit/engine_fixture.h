@@ -1,0 +1,151 @@
+#pragma once
+// The room engine's test bench: the fixture level (tests/fixtures/engine) on a stage, a
+// fake app shell that records what the controller asks of it, a level definition built in
+// code, and pointer and clock helpers. Paths are relative to the level clip.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/level_controller.h"
+#include "platform/fixed_network.h"
+#include "platform/headless_services.h"
+#include "platform/record_store.h"
+#include "platform/simulated_ads.h"
+
+namespace engine_test {
+
+// The fixture level's sizes.
+inline constexpr int kItems = 10;
+inline constexpr int kFlags = 20;
+inline constexpr int kZoomShots = 3;   // m1, m2 in view 1 (Clip1); m3 in view 2 (Clip2)
+inline constexpr int kCopiesItem = 8;  // obj8_1..obj8_3 exist in every close-up and window
+inline constexpr int kWindowItem1 = 9;
+inline constexpr int kWindowItem2 = 10;
+
+class FakeShell : public engine::ShellAccess {
+public:
+    FakeShell(platform::Stage& stage, platform::Clip* root, std::filesystem::path dataDir);
+    ~FakeShell() override;
+
+    engine::ShellSwitches& switches() override { return switches_; }
+    platform::HostServices& services() override { return services_; }
+    int LEVEL_NUM() const override { return levelNumber; }
+    void playSound(const std::string& name) override;
+    void preloadInterstitialAd() override { ++interstitialPreloads; }
+    void destroyAd() override { ++adsDestroyed; }
+    void banner_new() override { ++bannersShown; }
+    void soundFun_new() override { ++soundResets; }
+    void HINT_CHECK_FUN() override { ++hintChecks; }
+    void Level_next() override { ++levelNextCalls; }
+    platform::ClipRef ADSCLIP() const override;
+    platform::ClipRef ADS_SUBCLIP() const override;
+    void dropController(int level) override;
+
+    // What the controller asked for.
+    std::vector<std::string> sounds;
+    int interstitialPreloads = 0;
+    int adsDestroyed = 0;
+    int bannersShown = 0;
+    int soundResets = 0;
+    int hintChecks = 0;
+    int levelNextCalls = 0;
+    std::vector<int> droppedLevels;
+    int levelNumber = 1;
+    // Runs on dropController; the fixture ends the controller's registrations there.
+    std::function<void(int)> onDrop;
+
+    platform::Lifecycle lifecycle;
+    platform::CountingSound sound;
+    platform::RecordingBrowser browser;
+    platform::FixedNetwork network;
+    platform::SimulatedAds ads;
+    platform::DebugLog log;
+    platform::RecordStore records;
+
+private:
+    platform::Clip* root_;
+    engine::ShellSwitches switches_;
+    platform::HostServices services_;
+};
+
+// Use rows of every layout, with their placeholders (element 0 and in every nested list).
+engine::List numbers(std::initializer_list<int> values);
+engine::List texts(std::initializer_list<const char*> values);
+// Use kind 1.
+engine::List zoomShotUse(engine::List flags, engine::List shots, engine::List labels);  // 1A
+engine::List roomViewUse(engine::List flags, engine::List shots, engine::List labels,
+                         engine::List viewFrames);  // 1B
+engine::List multiCopyUse(engine::List flags, const std::string& markerPrefix, engine::List shots,
+                          engine::List labels, int completionFlag);  // 1C
+engine::List subTargetUse(int variant, engine::List flags, engine::List shots, engine::List labels,
+                          engine::List subTargetLabels);  // 1D, element 6 = variant (1 or 2)
+engine::List placementUse(engine::List flags, engine::List shots, engine::List labels,
+                          engine::List completionFlags, engine::List groupFlags);  // 1E
+// Use kinds 2 to 5.
+engine::List windowUse(engine::List flags, engine::List windows, engine::List labels);
+engine::List zoomOrWindowUse(engine::List windowFlags, engine::List windows, engine::List windowLabels,
+                             engine::List zoomFlags, engine::List shots, engine::List zoomLabels);
+engine::List repeatableZoomUse(engine::List flags, engine::List shots, engine::List labels);
+engine::List repeatableWindowUse(engine::List flags, engine::List windows, engine::List labels);
+
+// The fixture level's tables: every use row empty, no completion rules, windows 1 and 2
+// opened by items 9 and 10 with empty pick-up rules, all items single-copy.
+engine::LevelDefinition fixtureDefinition();
+
+class EngineFixture : public ::testing::Test {
+protected:
+    EngineFixture();
+    ~EngineFixture() override;
+
+    // Creates the controller on the level clip (the play page's action runs).
+    void start(engine::LevelContent content = {});
+    // start, then the play page's new game: the level clip shows room view a1.
+    void startNewGame(engine::LevelContent content = {});
+
+    // Pointer input at stage points, run as the platform runs it.
+    void press(platform::Point p);
+    void move(platform::Point p);
+    void release(platform::Point p);
+    void tapAt(platform::Point p);
+    // Taps the middle of the clip's bounds; fails the test if another clip would get it.
+    void tap(const std::string& path);
+    // Presses an icon's slot, drags to `to`, lets the proxy catch up, releases there.
+    void drag(int slot, platform::Point to, int followFrames = 8);
+    // Opens zoom shot N of the view shown.
+    void openZoomShot(int zoomShot);
+
+    void frames(int count);
+    void wait(double ms);
+    // Runs code as a handler would, so the frame actions it queues run right after it.
+    void handler(const std::function<void()>& fn);
+
+    platform::Clip* clip(const std::string& path) const;
+    platform::Clip* level() const { return levelClip_; }
+    platform::Clip* icon(int item) const;
+    platform::Clip* proxy() const { return clip("called"); }
+    platform::Clip* window() const { return clip("IN_WIN_PAN"); }
+    platform::Clip* closeUp(int zoomShot) const;  // m<N>_1 in whichever view holds m<N>
+    // The middle of a clip's bounds on stage, and of slot nn<k> where the panel is now.
+    platform::Point centreOf(const std::string& path) const;
+    platform::Point slotPoint(int slot) const;
+    bool gateOpen() const;
+    engine::LevelController& game() { return *controller_; }
+
+    platform::Library& library_;
+    platform::Stage stage;
+    std::shared_ptr<platform::Clip> rootClip;
+    std::filesystem::path dataDir;
+    FakeShell shell;
+    engine::LevelDefinition def;
+
+private:
+    platform::Clip* levelClip_ = nullptr;
+    std::unique_ptr<engine::LevelController> controller_;
+    std::vector<std::unique_ptr<engine::LevelController>> dropped_;
+};
+
+}  // namespace engine_test
