@@ -328,6 +328,10 @@ void ScenarioRunner::execute(const std::vector<std::string>& w, const std::strin
     };
     auto& stage = session_->stage();
     bool ended = session_->ended();
+    // Once the application has ended, input does nothing: not even its path is looked up.
+    static const std::vector<std::string> inputCommands{"tap", "tapat", "press", "move", "release", "drag",
+                                                        "key", "deactivate", "activate", "network", "ad"};
+    if (ended && std::find(inputCommands.begin(), inputCommands.end(), cmd) != inputCommands.end()) return;
 
     if (cmd == "expect" || cmd == "until") {
         check(line, cmd == "until");
