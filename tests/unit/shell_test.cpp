@@ -1,0 +1,63 @@
+// Shell behaviour a player cannot reach through the screen: states that only a
+// notification sets, and requests made closer together than any tap could make them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/scenario_runner.h"
+#include "engine/shell_access.h"
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        library = new platform::Library;
+        library->loadDirectory(ESCAPE_ASSETS_DIR);
+    }
+    static void TearDownTestSuite() {
+        delete library;
+        library = nullptr;
+    }
+    ShellTest() : runner(*library, {}, out) {}
+
+    int play(std::vector<std::string> lines) { return runner.run(lines); }
+    engine::ShellAccess& shell() { return *dynamic_cast<engine::ShellAccess*>(runner.session().game()); }
+
+    static platform::Library* library;
+    std::ostringstream out;
+    app::ScenarioRunner runner;
+};
+
+platform::Library* ShellTest::library = nullptr;
+
+const std::vector<std::string> kToLevelSelect{"wait 6000", "ad close", "wait 2000", "tap play_btn", "tap next_btns"};
+
+TEST_F(ShellTest, YesWhileARewardedVideoIsOnScreenOnlyClosesTheDialog) {
+    ASSERT_EQ(play(kToLevelSelect), 0) << out.str();
+    ASSERT_EQ(play({"tap L2", "expect y level_ad == 0"}), 0) << out.str();
+    shell().switches().LevelAdShow = true;
+    EXPECT_EQ(play({"tap level_ad.levelYes", "expect y level_ad == -800", "wait 1500", "expect frame L2 == 2",
+                    "expect switch LevelAdShow2 == false", "expect input == true"}),
+              0)
+        << out.str();
+}
+
+TEST_F(ShellTest, TwoTakenRequestsWithin700MsEachRunTheirOwnContinuation) {
+    ASSERT_EQ(play(kToLevelSelect), 0) << out.str();
+    // Two back keys 400 ms apart in an unfinished level are two taken requests.
+    auto& services = shell().services();
+    auto countLines = [&](const std::string& line) {
+        int n = 0;
+        for (const auto& l : services.log.lines()) n += l == line;
+        return n;
+    };
+    int before = countLines("PlayGoFun");
+    ASSERT_EQ(play({"tap L1", "wait 3000"}), 0) << out.str();
+    ASSERT_EQ(play({"key back", "wait 300", "ad close", "wait 100"}), 0);
+    ASSERT_EQ(play({"key back", "wait 1500"}), 0);
+    EXPECT_EQ(countLines("PlayGoFun") - before, 2);
+    EXPECT_EQ(countLines("PlayGoFun came 2nd"), 1) << "the second finds ExitAdShow cleared by the first";
+}
+
+}  // namespace
