@@ -154,6 +154,9 @@ public:
     // ---- level completion ----
     void NextLevelFun(platform::PointerEvent& e);
     void AGAINBTN_FUN(platform::PointerEvent& e);
+    // The exit door has started to open: the end of play that follows takes effect again
+    // after a replay from the final page.
+    void exitDoorOpened() { finalPageLeft_ = false; }
 
     // ---- what content and puzzles use ----
     int flag(int n) const { return n >= 1 && n < int(HIT_ID_ARR.size()) ? HIT_ID_ARR[n] : 0; }
@@ -188,6 +191,10 @@ private:
     bool zoomDropConditions(int zoomShot, const std::string& label, int flagNumber, bool testFlag) const;
     bool windowDropConditions(int window, const std::string& label, int flagNumber, bool testFlag) const;
     void showDragIcon();
+
+    // Level completion: set when the player goes on from the final page to play again, so
+    // that a late second end-of-level call from the ad clip does not end the new play.
+    bool finalPageLeft_ = false;
 
     platform::Owner owner_;
     const LevelDefinition& definition_;

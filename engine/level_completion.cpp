@@ -1,0 +1,77 @@
+// The end of a level: play stops, the final page shows the score, and the player plays
+// again or goes on to the next level.
+#include "engine/level_controller.h"
+
+namespace engine {
+
+using platform::PointerEvent;
+using platform::PointerEventType;
+
+// The end of play comes by two routes (the ad clip's end and the interstitial's
+// continuation), and both may run; the second repeats this with the same result. Once the
+// player has gone on to play again, a late one must not end the new play.
+void LevelController::REMOVE_LIST() {
+    ShellAccess* app = shell();
+    if (finalPageLeft_ || !app) return;
+    cancelIntervals();
+    app->switches().GAME_STARTED = false;
+    for (int item = 1; item <= GME_TOTAL; ++item) {
+        platform::Clip* md = icon(item);
+        if (!md) continue;
+        md->setButtonMode(false);
+        md->removeHandler(PointerEventType::Press, owner_, "PAN_DOWN_FUN");
+    }
+    services().sound.stopAll();
+}
+
+void LevelController::FINAL_PAGE_FUN() {
+    platform::Clip* level = GAME_LEVEL.get();
+    if (!level) return;
+    if (finalPageLeft_) {
+        // A late route after the player went on: it hid the ad clip and marked the ad as
+        // shown, which the final page would have undone; without that the next door's ad
+        // clip would never bind and the level could not end.
+        shell()->switches().adIsshowed = false;
+        platform::ClipRef adClip = shell()->ADSCLIP();
+        adClip.gotoAndStop("a1");
+        adClip.setVisible(true);
+        return;
+    }
+    // This is also the frame action of FinalPage, so arriving there has run it once already.
+    level->gotoAndStop("FinalPage");
+    if (platform::Clip* total = level->child("total_txt")) total->setText(std::to_string(Score));
+    EnabledFunc();
+    GAME_RESET_FUN();
+    platform::ClipRef adClip = shell()->ADSCLIP();
+    adClip.gotoAndStop("a1");
+    adClip.setVisible(true);
+    TIMECNT = 480;
+    record_->clear();
+    onTap(level->child("again_btn"), "AGAINBTN_FUN", [this](PointerEvent& e) { AGAINBTN_FUN(e); });
+    onTap(level->child("rateBtn"), "rateBtnFun", [this](PointerEvent& e) { rateBtnFun(e); });
+    onTap(level->child("NextLevel"), "NextLevelFun", [this](PointerEvent& e) { NextLevelFun(e); });
+}
+
+void LevelController::NextLevelFun(PointerEvent&) {
+    GAME_RESET_FUN();
+    record_->clear();
+    services().stage.timers().cancel(gid);
+    services().sound.stopAll();
+    // Leaving the game screen takes the level clip, and with it the way to the shell.
+    ShellAccess* app = shell();
+    app->switches().HOME_PRESSED = false;
+    app->switches().GAME_STARTED = false;
+    app->dropController(level());
+    app->Level_next();
+}
+
+void LevelController::AGAINBTN_FUN(PointerEvent&) {
+    GAME_RESET_FUN();
+    record_->clear();
+    services().stage.timers().cancel(gid);
+    services().sound.stopAll();
+    finalPageLeft_ = true;
+    GAME_LEVEL.gotoAndStop("PLAYPAGE");
+}
+
+}  // namespace engine

@@ -1,0 +1,274 @@
+// Home with its confirmation, the walkthrough hint and the connectivity pop-up over a level
+// in play.
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "shell_bench.h"
+
+namespace {
+
+using engine_test::EngineFixture;
+using Strings = std::vector<std::string>;
+
+// ---- home ----
+
+using HomeTest = EngineFixture;
+
+TEST_F(HomeTest, ConfirmationHoldsScoreAndCountdownUntilNo) {
+    startNewGame();
+    // Every room view binds the overlay buttons again; each keeps a single registration.
+    tap("RightBtn");
+    tap("LeftBtn");
+    shell.sounds.clear();
+
+    tap("HOME_BTN");
+    EXPECT_TRUE(shell.switches().HOME_PRESSED);
+    EXPECT_TRUE(clip("HomeMc")->visible());
+    EXPECT_EQ(shell.sounds, Strings{"Button"});
+    const int score = game().Score, time = game().TIMECNT;
+    wait(3000);
+    EXPECT_EQ(game().Score, score);
+    EXPECT_EQ(game().TIMECNT, time);
+
+    tap("HomeMc.hmeNoBtn");
+    EXPECT_FALSE(shell.switches().HOME_PRESSED);
+    EXPECT_FALSE(clip("HomeMc")->visible());
+    EXPECT_EQ(shell.sounds, (Strings{"Button", "Button"}));
+    wait(2000);
+    EXPECT_EQ(game().Score, score + 14);
+    EXPECT_EQ(game().TIMECNT, time - 2);
+}
+
+TEST_F(HomeTest, YesWritesTheRecordBeforeTheControllerIsDropped) {
+    startNewGame();
+    engine::LevelController& level = game();
+    handler([&] { level.setFlag(4); });
+    wait(2000);
+    shell.sounds.clear();
+    tap("HOME_BTN");
+
+    // What stands when the shell is asked to drop the controller.
+    std::size_t recordKeys = 0;
+    bool homeShown = true, homePressed = false;
+    auto drop = shell.onDrop;
+    shell.onDrop = [&](int k) {
+        recordKeys = shell.records.open(def.recordName).size();
+        homeShown = clip("HomeMc")->visible();
+        homePressed = shell.switches().HOME_PRESSED;
+        drop(k);
+    };
+    tap("HomeMc.hmeYesBtn");
+
+    EXPECT_EQ(shell.droppedLevels, std::vector<int>{1});
+    EXPECT_EQ(recordKeys, 17u);
+    EXPECT_FALSE(homeShown);
+    EXPECT_TRUE(homePressed);
+    EXPECT_FALSE(shell.switches().HOME_PRESSED);
+    EXPECT_FALSE(shell.switches().GAME_STARTED);
+    EXPECT_EQ(shell.sounds, (Strings{"Button", "Button"}));
+    platform::Record& saved = shell.records.open(def.recordName);
+    EXPECT_EQ(saved.get("Score")->asNumber(), 14);
+    EXPECT_EQ(saved.get("HIT_ID_ARR")->asList()[4].asNumber(), 1);
+
+    // The dropped controller hears nothing more: no ticks, no network changes.
+    shell.network.setUp(false);
+    wait(3000);
+    EXPECT_EQ(level.Score, 14);
+    EXPECT_FALSE(shell.switches().gameInterPause);
+}
+
+// ---- connectivity ----
+
+class ConnectivityTest : public EngineFixture {
+protected:
+    bool popUpShown() const { return clip("popUp") && clip("popUp")->visible(); }
+};
+
+TEST_F(ConnectivityTest, WithoutConnectionPlayPausesAtOnceAndThePopUpComesASecondLater) {
+    shell.network.setUp(false);
+    start();
+    EXPECT_FALSE(shell.switches().gameInterPause);
+
+    tap("Play_level");
+    EXPECT_TRUE(shell.switches().gameInterPause);
+    EXPECT_FALSE(popUpShown());
+    const int stops = shell.sound.stops();
+    wait(999);
+    EXPECT_FALSE(popUpShown());
+    wait(1);
+    EXPECT_TRUE(popUpShown());
+    EXPECT_GT(shell.sound.stops(), stops);
+    wait(3000);
+    EXPECT_EQ(game().Score, 0);
+    EXPECT_EQ(game().TIMECNT, 480);
+}
+
+TEST_F(ConnectivityTest, TheStartPageIsNeverPaused) {
+    startNewGame();
+    handler([&] {
+        game().REMOVE_LIST();
+        game().FINAL_PAGE_FUN();
+    });
+    tap("again_btn");
+    ASSERT_EQ(level()->currentLabel(), "PLAYPAGE");
+
+    shell.network.setUp(false);
+    wait(1500);
+    EXPECT_FALSE(shell.switches().gameInterPause);
+    tap("Play_level");
+    EXPECT_TRUE(shell.switches().gameInterPause);
+}
+
+TEST_F(ConnectivityTest, ConnectionBackEndsThePauseAndRenewsTheBanner) {
+    shell.network.setUp(false);
+    startNewGame();
+    wait(1000);
+    ASSERT_TRUE(popUpShown());
+    const int resets = shell.soundResets;
+
+    shell.network.setUp(true);
+    EXPECT_FALSE(popUpShown());
+    EXPECT_FALSE(shell.switches().gameInterPause);
+    EXPECT_EQ(shell.adsDestroyed, 1);
+    EXPECT_EQ(shell.bannersShown, 1);
+    EXPECT_EQ(shell.soundResets, resets + 1);
+    const int score = game().Score;
+    wait(1000);
+    EXPECT_EQ(game().Score, score + 7);
+
+    // Connected and not paused: the banner is left alone.
+    shell.network.setUp(true);
+    EXPECT_EQ(shell.adsDestroyed, 1);
+    EXPECT_EQ(shell.soundResets, resets + 2);
+}
+
+TEST_F(ConnectivityTest, AConnectionWithinTheSecondStillLetsThePopUpShowWithoutPausing) {
+    shell.network.setUp(false);
+    startNewGame();
+    wait(500);
+    shell.network.setUp(true);
+    EXPECT_FALSE(shell.switches().gameInterPause);
+    EXPECT_FALSE(popUpShown());
+
+    wait(500);
+    EXPECT_TRUE(popUpShown());
+    EXPECT_FALSE(shell.switches().gameInterPause);
+    wait(1000);
+    EXPECT_EQ(game().Score, 14);
+    // The next check puts it away.
+    shell.network.setUp(true);
+    EXPECT_FALSE(popUpShown());
+}
+
+TEST_F(ConnectivityTest, EveryRoomViewHidesThePopUpAndShowsItAgainASecondLater) {
+    shell.network.setUp(false);
+    startNewGame();
+    wait(1000);
+    ASSERT_TRUE(popUpShown());
+
+    tap("RightBtn");
+    ASSERT_EQ(level()->currentLabel(), "a2");
+    EXPECT_FALSE(popUpShown());
+    EXPECT_TRUE(shell.switches().gameInterPause);
+    wait(999);
+    EXPECT_FALSE(popUpShown());
+    wait(1);
+    EXPECT_TRUE(popUpShown());
+}
+
+TEST_F(ConnectivityTest, ThePopUpsButtonEndsTheApplicationWithoutWritingTheRecord) {
+    shell.network.setUp(false);
+    startNewGame();
+    wait(1000);
+    shell.sounds.clear();
+
+    tap("popUp.okBtn");
+    EXPECT_TRUE(shell.lifecycle.ended());
+    EXPECT_EQ(shell.sounds, Strings{"Button"});
+    EXPECT_EQ(shell.records.open(def.recordName).size(), 0u);
+}
+
+// ---- under the real shell ----
+
+using shell_bench::ShellBench;
+
+TEST_F(ShellBench, HomeYesLeavesForTheLevelSelectPageAndContinueRestoresTheLevel) {
+    startNewGame();
+    handler([&] { game()->setFlag(4); });
+    wait(2000);
+    tap("level.HOME_BTN");
+    tap("level.HomeMc.hmeYesBtn");
+
+    EXPECT_EQ(screen(), "a4");
+    EXPECT_EQ(game(), nullptr);
+    EXPECT_FALSE(switches().HOME_PRESSED);
+    EXPECT_FALSE(switches().GAME_STARTED);
+    EXPECT_EQ(record().get("Score")->asNumber(), 14);
+
+    // The controller is gone once its handler has ended; what it registered with the
+    // network must not reach it.
+    wait(100);
+    network.connect(false);
+    EXPECT_FALSE(switches().gameInterPause);
+
+    network.connect(true);
+    enterLevel();
+    tap("level.LOADBTN");
+    ASSERT_NE(game(), nullptr);
+    EXPECT_EQ(clip("level")->currentLabel(), "a1");
+    EXPECT_EQ(game()->Score, 14);
+    EXPECT_EQ(game()->flag(4), 1);
+}
+
+TEST_F(ShellBench, HintOpensTheWalkthroughOfTheLevelInPlayWithoutPausing) {
+    startNewGame();
+    const int plays = sound.plays();
+    tap("level.HINT_BTN");
+
+    EXPECT_EQ(browser.lastUrl(), shell::ShellSettings{}.WalkIdArr[1]);
+    EXPECT_FALSE(switches().HINT_PRESSED);
+    EXPECT_EQ(sound.plays(), plays + 1);
+    wait(2000);
+    EXPECT_EQ(game()->Score, 14);
+}
+
+struct WalkCase {
+    const char* name;
+    bool connectedBefore;
+    bool offersList;
+    std::vector<platform::NetworkInterfaceInfo> links;
+    bool connectedAfter;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+
+class InterfaceWalkTest : public ShellBench, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(InterfaceWalkTest, DecidesWhetherPlayIsPaused) {
+    const WalkCase& c = GetParam();
+    startNewGame();
+    network.connect(c.connectedBefore);
+    ASSERT_EQ(switches().gameInterPause, !c.connectedBefore);
+
+    network.offersList = c.offersList;
+    network.links = c.links;
+    network.change();
+    EXPECT_EQ(game()->hasWifi, c.connectedAfter);
+    EXPECT_FALSE(game()->hasMobile);
+    EXPECT_EQ(switches().gameInterPause, !c.connectedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connectivity, InterfaceWalkTest,
+    ::testing::Values(
+        WalkCase{"NoListKeepsAConnection", true, false, {}, true},
+        WalkCase{"NoListKeepsNoConnection", false, false, {}, false},
+        WalkCase{"AnEmptyListKeepsAConnection", true, true, {}, true},
+        WalkCase{"AnEmptyListKeepsNoConnection", false, true, {}, false},
+        WalkCase{"AnActiveInterfaceAfterInactiveOnes", false, true, {{"lo", false}, {"eth0", false}, {"wlan0", true}}, true},
+        WalkCase{"TheFirstActiveInterfaceEndsTheWalk", false, true, {{"wlan0", true}, {"eth0", false}}, true},
+        WalkCase{"OnlyInactiveInterfaces", true, true, {{"lo", false}, {"wlan0", false}}, false}),
+    [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
