@@ -1,0 +1,34 @@
+#pragma once
+// The windowed game's time: the stage follows the real clock, except that after a stall
+// (a debugger break, a suspended machine, a slow disk) it skips ahead instead of playing
+// every missed frame pass in one go. From then on the game runs behind real time by the
+// part of the stall it skipped.
+#include <algorithm>
+#include <cstdint>
+
+namespace app {
+
+class WindowClock {
+public:
+    static constexpr int kMaxFramesPerStep = 8;
+
+    // The stage time to advance to now. `realMicros` is real time since the start,
+    // `stageMicros` where the stage is; one step never covers more than kMaxFramesPerStep
+    // frame passes' worth of time.
+    std::int64_t stageTarget(std::int64_t realMicros, std::int64_t stageMicros, int frameRate) {
+        const std::int64_t wanted = realMicros - lagMicros_;
+        const std::int64_t limit = stageMicros + kMaxFramesPerStep * 1000000LL / std::max(1, frameRate);
+        if (wanted <= limit) return wanted;
+        lagMicros_ += wanted - limit;
+        return limit;
+    }
+
+    // The real time at which the stage will reach `stageMicros`, at the current lag.
+    std::int64_t realTimeOf(std::int64_t stageMicros) const { return stageMicros + lagMicros_; }
+    std::int64_t lagMicros() const { return lagMicros_; }
+
+private:
+    std::int64_t lagMicros_ = 0;
+};
+
+}  // namespace app

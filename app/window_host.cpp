@@ -1,0 +1,255 @@
+#include "app/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/session.h"
+#include "app/window_clock.h"
+#include "app/window_debug_aids.h"
+#include "app/window_input.h"
+#include "app/window_presenter.h"
+#include "platform/cairo_canvas.h"
+#include "platform/fixed_network.h"
+#include "platform/linux_network.h"
+#include "platform/renderer.h"
+#include "platform/sdl_browser.h"
+#include "platform/sdl_sound.h"
+
+namespace app {
+namespace {
+
+// SDL's video and events for as long as the window runs; nothing of SDL outlives it.
+class SdlVideo {
+public:
+    SdlVideo() {
+        // The game keeps the screen awake only while it asks to; SDL would from the start.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    ~SdlVideo() {
+        if (started_) SDL_Quit();
+    }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+    bool started() const { return started_; }
+
+private:
+    bool started_ = false;
+};
+
+// Without a display SDL falls back to a video driver that draws nowhere: a game that nobody
+// can see or close. Such a driver is used only when SDL_VIDEODRIVER asks for it.
+bool drawsNowhereUnasked() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || std::string(asked).find(name) == std::string::npos;
+}
+
+std::filesystem::path dataDirectory(const CommandLine& options) {
+    if (options.dataDir) return *options.dataDir;
+    if (char* pref = SDL_GetPrefPath("Tarnwick", "Escape")) {
+        std::filesystem::path path(pref);
+        SDL_free(pref);
+        return path;
+    }
+    std::cerr << "escape-room: no home for saved games (" << SDL_GetError()
+              << "); they go to the temporary directory\n";
+    return std::filesystem::temp_directory_path() / "tarnwick-escape";
+}
+
+// --network down stands in for a device without a connection, so that the game's offline
+// messages can be tried on a machine that has one.
+std::unique_ptr<platform::NetworkService> makeNetwork(bool up) {
+    if (!up) return std::make_unique<platform::FixedNetwork>(false);
+    return std::make_unique<platform::LinuxNetwork>();
+}
+
+// Debug-log lines go to the terminal the game was started from, as they are written: the
+// host's trouble (no sound device, a browser that would not open) always; the game's
+// running commentary and how the window is drawn only with ESCAPE_DEBUG_LOG=1.
+bool debugLogWanted() {
+    const char* value = SDL_getenv("ESCAPE_DEBUG_LOG");
+    return value && std::string(value) == "1";
+}
+
+class LogEcho {
+public:
+    void flush(const platform::DebugLog& log) {
+        const auto& lines = log.lines();
+        for (; printed_ < lines.size(); ++printed_) std::cerr << "escape-room: " << lines[printed_] << "\n";
+    }
+
+private:
+    std::size_t printed_ = 0;
+};
+
+class WindowLoop {
+public:
+    WindowLoop(Session& session, WindowPresenter& presenter, platform::NetworkService& network,
+               const platform::DebugLog& hostLog)
+        : session_(session), presenter_(presenter), network_(network), hostLog_(hostLog),
+          input_(session, presenter) {}
+
+    void run();
+
+private:
+    std::int64_t realMicros() const;
+    void advanceStage();
+    void showPicture();
+    void updateCursor();
+    void keepScreenAwake();
+    void echoLogs();
+    void waitForInput();
+    void closeGame();
+
+    Session& session_;
+    WindowPresenter& presenter_;
+    platform::NetworkService& network_;
+    const platform::DebugLog& hostLog_;
+    WindowInput input_;
+    WindowClock clock_;
+    WindowDebugAids debugAids_ = WindowDebugAids::fromEnvironment();
+    platform::CairoCanvas canvas_{platform::Stage::kWidth, platform::Stage::kHeight};
+    platform::Renderer renderer_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::optional<std::uint64_t> shownStageVersion_;
+    std::optional<std::uint64_t> shownAdsVersion_;
+    std::optional<bool> screenKeptAwake_;
+    LogEcho hostEcho_;
+    LogEcho sessionEcho_;
+    bool echoGameLog_ = debugLogWanted();
+};
+
+void WindowLoop::run() {
+    while (true) {
+        // The game sets the network's change callback; what it queues runs right after.
+        session_.stage().invoke([this] { network_.poll(); });
+        advanceStage();
+        if (session_.ended()) break;
+        showPicture();
+        updateCursor();
+        keepScreenAwake();
+        debugAids_.tick(realMicros() / 1000, canvas_, presenter_);
+        echoLogs();
+        waitForInput();
+        if (input_.closeRequested()) {
+            closeGame();
+            break;
+        }
+        if (session_.ended()) break;
+    }
+    echoLogs();
+}
+
+std::int64_t WindowLoop::realMicros() const {
+    auto elapsed = std::chrono::steady_clock::now() - start_;
+    return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
+}
+
+void WindowLoop::advanceStage() {
+    platform::Stage& stage = session_.stage();
+    stage.advanceTo(clock_.stageTarget(realMicros(), stage.nowMicros(), stage.frameRate()));
+}
+
+void WindowLoop::showPicture() {
+    platform::Stage& stage = session_.stage();
+    platform::SimulatedAds& ads = session_.ads();
+    const bool repaint = input_.takeRepaintRequest();
+    // A steady screen costs no drawing at all.
+    if (shownStageVersion_ == stage.pictureVersion() && shownAdsVersion_ == ads.pictureVersion()) {
+        if (repaint) presenter_.showAgain();
+        return;
+    }
+    canvas_.clear({0, 0, 0, 1});
+    if (platform::Clip* root = stage.root()) renderer_.render(*root, canvas_);
+    ads.draw(canvas_);
+    shownStageVersion_ = stage.pictureVersion();
+    shownAdsVersion_ = ads.pictureVersion();
+    presenter_.show(canvas_);
+}
+
+void WindowLoop::updateCursor() {
+    auto mouse = input_.mousePosition();
+    platform::SimulatedAds& ads = session_.ads();
+    bool hand = false;
+    if (mouse && !ads.fullScreenShowing()) {
+        const bool overBanner = ads.bannerState() == "showing" && platform::SimulatedAds::kBannerStrip.contains(*mouse);
+        hand = overBanner || session_.stage().buttonAt(*mouse);
+    }
+    presenter_.setHandCursor(hand);
+}
+
+void WindowLoop::keepScreenAwake() {
+    const bool awake = session_.lifecycle().keepingAwake();
+    if (screenKeptAwake_ == awake) return;
+    screenKeptAwake_ = awake;
+    if (awake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void WindowLoop::echoLogs() {
+    hostEcho_.flush(hostLog_);
+    if (echoGameLog_) sessionEcho_.flush(session_.log());
+}
+
+void WindowLoop::waitForInput() {
+    // Sleep until the stage has something to do (a frame pass or a timer) or input comes.
+    platform::Stage& stage = session_.stage();
+    std::int64_t due = stage.nextFrameTime();
+    if (auto timer = stage.timers().nextDue()) due = std::min(due, *timer);
+    const std::int64_t waitMicros = clock_.realTimeOf(due) - realMicros();
+    const int timeoutMs = int(std::clamp<std::int64_t>((waitMicros + 999) / 1000, 0, 1000));
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, timeoutMs)) return;
+    input_.handle(event);
+    while (SDL_PollEvent(&event)) input_.handle(event);
+}
+
+void WindowLoop::closeGame() {
+    // The game ends as its own exit dialog would, saving what it saves on the way out.
+    if (platform::Game* game = session_.game()) session_.stage().invoke([game] { game->closeRequested(); });
+}
+
+}  // namespace
+
+int runWindowed(const platform::Library& library, const CommandLine& options) {
+    SdlVideo video;
+    if (!video.started()) {
+        std::cerr << "escape-room: cannot start SDL video: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    if (drawsNowhereUnasked()) {
+        std::cerr << "escape-room: no display to open the window on; --script plays a session headless\n";
+        return 1;
+    }
+    std::string error;
+    std::unique_ptr<WindowPresenter> presenter = WindowPresenter::open(options.scale, error);
+    if (!presenter) {
+        std::cerr << "escape-room: " << error << "\n";
+        return 1;
+    }
+    platform::DebugLog hostLog;
+    if (debugLogWanted()) hostLog.write("window drawn by " + presenter->description());
+    platform::SdlSound sound(&hostLog);
+    platform::SdlBrowser browser(&hostLog);
+    std::unique_ptr<platform::NetworkService> network = makeNetwork(options.networkUp);
+    SessionOptions sessionOptions{dataDirectory(options), options.adMode, options.bare, {}};
+    Session session(library, sessionOptions, sound, browser, *network);
+    session.start();
+    WindowLoop(session, *presenter, *network, hostLog).run();
+    return 0;
+}
+
+}  // namespace app
