@@ -1,11 +1,12 @@
 #include "app/game_factory.h"
 
+#include "levels/level_catalog.h"
 #include "shell/main_class.h"
 
 namespace app {
 
 std::unique_ptr<platform::Game> createGame(platform::HostServices& services, std::shared_ptr<platform::Clip> root) {
-    return std::make_unique<shell::MainClass>(services, std::move(root), shell::LevelFactory{});
+    return std::make_unique<shell::MainClass>(services, std::move(root), levels::createLevel);
 }
 
 std::vector<platform::ContentRequirement> gameContentRequirements() {

@@ -5,6 +5,7 @@
 #include "app/game_factory.h"
 #include "app/scenario_runner.h"
 #include "app/window_host.h"
+#include "levels/level_catalog.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options->bare) {
+        std::string levelError;
+        if (!levels::loadLevelCatalog(levelError)) {
+            std::cerr << "escape-room: level data error: " << levelError << "\n";
+            return 1;
+        }
         auto missing = library.check(app::gameContentRequirements());
         if (!missing.empty()) {
             std::cerr << "escape-room: content error: " << options->assetsDir.string()

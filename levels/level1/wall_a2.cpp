@@ -1,0 +1,37 @@
+// Level 1, wall a2: the symbol-lock cabinet, the lever cabinet, the candle and the radio.
+#include "engine/content_steps.h"
+#include "levels/level1/level1.h"
+#include "puzzles/dial_lock.h"
+
+namespace levels {
+
+using namespace engine::steps;
+using engine::ZoomShotContent;
+
+namespace {
+
+// Zoom shot 12: the matches light the candle; its light through the stained glass plays
+// again on every visit until the jewellery box is open.
+ZoomShotContent candle() {
+    ZoomShotContent z;
+    z.number = 12;
+    z.closeUp = {{"a1", ifFlag(13, "a3", stopOn("a1"))},
+                 {"a2", all({gateClosed(), setFlag(13)})},
+                 {"a3", all({playFrom("a4"), gateOpen()})},
+                 {"a4", all({gateClosed(), setFlag(14)})},
+                 {"a5", endLabel("a5")}};
+    return z;
+}
+
+}  // namespace
+
+std::vector<ZoomShotContent> level1WallA2() {
+    return {
+        puzzles::dialLockSpot(puzzles::dialLock("L1 spot 10 dial")),
+        dropSpot(11, 12, {1}),
+        candle(),
+        dropSpot(13, 15),
+    };
+}
+
+}  // namespace levels

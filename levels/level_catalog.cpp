@@ -1,0 +1,44 @@
+#include "levels/level_catalog.h"
+
+#include <array>
+#include <optional>
+
+#include "levels/level1/level1.h"
+
+namespace levels {
+namespace {
+
+std::array<std::optional<engine::LevelDefinition>, 4>& catalog() {
+    static std::array<std::optional<engine::LevelDefinition>, 4> definitions;
+    return definitions;
+}
+
+// The levels whose tables and content exist.
+constexpr int kLevels[] = {1};
+
+}  // namespace
+
+bool loadLevelCatalog(std::string& error) {
+    for (int level : kLevels) {
+        auto definition = engine::loadLevelDefinition(engine::levelDataFile(level), error);
+        if (!definition) return false;
+        catalog()[level] = std::move(*definition);
+    }
+    return true;
+}
+
+const engine::LevelDefinition* levelDefinition(int level) {
+    if (level < 1 || level > 3 || !catalog()[level]) return nullptr;
+    return &*catalog()[level];
+}
+
+std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* levelClip) {
+    const engine::LevelDefinition* definition = levelDefinition(level);
+    if (!definition || !levelClip) return nullptr;
+    switch (level) {
+        case 1: return std::make_unique<Level1>(*definition, levelClip);
+        default: return nullptr;
+    }
+}
+
+}  // namespace levels

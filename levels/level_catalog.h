@@ -1,0 +1,16 @@
+#pragma once
+// The levels of the game: their tables, loaded once at start-up, and their controllers.
+#include <memory>
+#include <string>
+
+#include "engine/level_controller.h"
+
+namespace levels {
+
+// Reads every level's data file; false with a message naming the file and the problem.
+bool loadLevelCatalog(std::string& error);
+const engine::LevelDefinition* levelDefinition(int level);
+// A fresh controller of level 1, 2 or 3 on its level clip; none for a level without one.
+std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* levelClip);
+
+}  // namespace levels
