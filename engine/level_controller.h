@@ -186,11 +186,30 @@ private:
     const ZoomShotContent* zoomContent(int zoomShot) const;
     const WindowContent* windowContent(int window) const;
     platform::Clip* viewClip(int view) const;
+    // Inventory panel.
     void flyIn(platform::PointerEvent& e, int item, std::function<void()> done);
-    bool windowEmpty() const;
-    bool zoomDropConditions(int zoomShot, const std::string& label, int flagNumber, bool testFlag) const;
-    bool windowDropConditions(int window, const std::string& label, int flagNumber, bool testFlag) const;
+    void showCopyCount(platform::Clip* icon, int count);
+    // Item drag and use. The drop targets are the close-up child m<N>_1 and the window
+    // content in_<W> when every condition of a use entry holds, else null.
+    platform::Clip* zoomDropTarget(int zoomShot, const std::string& label, int flagNumber, bool testFlag) const;
+    platform::Clip* windowDropTarget(int window, const std::string& label, int flagNumber, bool testFlag) const;
+    // Tries entries 1..count in order until one is used; a drop that fits none shows the icon.
+    bool walkEntries(int count, const std::function<bool(int)>& tryEntry);
+    // Entries whose flags, zoom shots (or windows) and labels lists start at `flagsAt`:
+    // the first that fits sets its flag, closes the input gate and plays the target on.
+    bool playZoomShotEntry(const List& row, std::size_t flagsAt, bool testFlag);
+    bool playWindowEntry(const List& row, std::size_t flagsAt, bool testFlag);
+    void roomViewDrop(const List& row, int item);
+    void multiCopyDrop(const List& row, int item);
+    void subTargetDrop(const List& row, int item);
+    void placementDrop(const List& row, int item);
+    // A single-use item leaves the inventory; an item with further uses stays hidden.
+    void afterUse(int item, int entries);
     void showDragIcon();
+    // Inspection window.
+    bool windowEmpty() const;
+    bool openWindowFor(int item);
+    void bindContentLabels(platform::Clip* clip, const LabelSteps& steps, std::function<ZoomContext()> context);
 
     // Level completion: set when the player goes on from the final page to play again, so
     // that a late second end-of-level call from the ad clip does not end the new play.

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/content_steps.h"
+
 namespace engine_test {
 
 using engine::List;
@@ -105,6 +107,30 @@ List repeatableZoomUse(List flags, List shots, List labels) { return {"", 4, 1, 
 
 List repeatableWindowUse(List flags, List windows, List labels) { return {"", 5, 1, 1, flags, windows, labels}; }
 
+// ---- content ----
+
+engine::LabelSteps restingLabels(std::vector<int> offered, std::vector<int> prizes) {
+    using namespace engine::steps;
+    auto subTargetsRest = [](engine::ZoomContext& c) {
+        for (int item = 1; item <= kItems; ++item)
+            if (platform::Clip* sub = c.closeUp->child("s_" + std::to_string(item))) sub->gotoAndStop("a1");
+    };
+    return {{"a1", all({stopOn("a1"), subTargetsRest, offer(std::move(offered))})},
+            {"a2", gateClosed()},
+            {"a3", endLabel("a3", std::move(prizes))}};
+}
+
+engine::ZoomShotContent restingSpot(int zoomShot, std::vector<int> offered, std::vector<int> prizes) {
+    engine::ZoomShotContent z;
+    z.number = zoomShot;
+    z.closeUp = restingLabels(std::move(offered), std::move(prizes));
+    return z;
+}
+
+engine::WindowContent restingWindow(int window, std::vector<int> offered, std::vector<int> prizes) {
+    return {window, restingLabels(std::move(offered), std::move(prizes))};
+}
+
 engine::LevelDefinition fixtureDefinition() {
     engine::LevelDefinition d;
     d.level = 1;
@@ -136,6 +162,8 @@ EngineFixture::EngineFixture()
       def(fixtureDefinition()) {
     stage.setRoot(rootClip);
     levelClip_ = rootClip->find("StartGameMc.MainGameMc1");
+    // The end-of-level ad clip rests at a1 until a level ends, as the shell keeps it.
+    rootClip->child("nMc")->gotoAndStop("a1");
     // As the shell does: registrations end now, the object goes after the handler.
     shell.onDrop = [this](int) {
         if (!controller_) return;
@@ -191,6 +219,14 @@ void EngineFixture::openZoomShot(int zoomShot) {
     std::string view = levelClip_->child("Clip1") ? "Clip1" : "Clip2";
     std::string room = view + ".m" + std::to_string(zoomShot) + ".m" + std::to_string(zoomShot) + "_2";
     tap(room);
+}
+
+void EngineFixture::hold(std::initializer_list<int> items) {
+    handler([&] {
+        for (int item : items) controller_->OBJECTTAKE_ARR[item][1] = 1;
+        controller_->GME_ARRAY.assign(items.begin(), items.end());
+        controller_->OBJ_ARRANGE_FUN();
+    });
 }
 
 void EngineFixture::frames(int count) { stage.runFrames(count); }

@@ -92,12 +92,19 @@ engine::List zoomOrWindowUse(engine::List windowFlags, engine::List windows, eng
 engine::List repeatableZoomUse(engine::List flags, engine::List shots, engine::List labels);
 engine::List repeatableWindowUse(engine::List flags, engine::List windows, engine::List labels);
 
+// Content whose close-up child (or window content) rests at a1 whatever the flags, with its
+// sub-targets s_<item> at a1, offering `offered` there; played on, a2 closes the input gate and a3 stops, opens it again and
+// offers `prizes`.
+engine::LabelSteps restingLabels(std::vector<int> offered = {}, std::vector<int> prizes = {});
+engine::ZoomShotContent restingSpot(int zoomShot, std::vector<int> offered = {}, std::vector<int> prizes = {});
+engine::WindowContent restingWindow(int window, std::vector<int> offered = {}, std::vector<int> prizes = {});
+
 // The fixture level's tables: every use row empty, no completion rules, windows 1 and 2
 // opened by items 9 and 10 with empty pick-up rules, all items single-copy.
 engine::LevelDefinition fixtureDefinition();
 
 class EngineFixture : public ::testing::Test {
-protected:
+public:
     EngineFixture();
     ~EngineFixture() override;
 
@@ -117,6 +124,8 @@ protected:
     void drag(int slot, platform::Point to, int followFrames = 8);
     // Opens zoom shot N of the view shown.
     void openZoomShot(int zoomShot);
+    // The player holds these single-copy items, slot 0 first.
+    void hold(std::initializer_list<int> items);
 
     void frames(int count);
     void wait(double ms);
@@ -134,6 +143,7 @@ protected:
     platform::Point slotPoint(int slot) const;
     bool gateOpen() const;
     engine::LevelController& game() { return *controller_; }
+    const engine::LevelController& game() const { return *controller_; }
 
     platform::Library& library_;
     platform::Stage stage;
