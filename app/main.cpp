@@ -42,7 +42,11 @@ int main(int argc, char** argv) {
     }
 
     if (options->script) {
-        app::RunnerOptions ro{options->dataDir, options->adMode, options->networkUp, options->bare};
+        app::RunnerOptions ro;
+        ro.dataDir = options->dataDir;
+        ro.adMode = options->adMode;
+        ro.networkUp = options->networkUp;
+        ro.bare = options->bare;
         app::ScenarioRunner runner(library, ro, std::cout);
         return runner.runFile(*options->script);
     }
