@@ -40,19 +40,6 @@ const WindowContent* LevelController::windowContent(int window) const {
     return nullptr;
 }
 
-void LevelController::bindContentLabels(platform::Clip* clip, const LabelSteps& steps,
-                                        std::function<ZoomContext()> context) {
-    platform::LabelActions actions;
-    for (const auto& [label, step] : steps) {
-        ContentAction action = step;
-        actions.push_back({label, [context, action] {
-                               ZoomContext c = context();
-                               if (c.closeUp) action(c);
-                           }});
-    }
-    platform::bindLabels(clip, owner_, actions);
-}
-
 void LevelController::IN_WIN_PAN_FUN() {
     platform::LabelActions actions;
     for (int n = 1; n <= definition_.windows(); ++n)

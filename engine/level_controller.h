@@ -165,6 +165,8 @@ public:
     }
     bool taken(int item) const;
     platform::Clip* levelClip() const { return GAME_LEVEL.get(); }
+    // The root clip, the level clip's grandparent: the app shell and the input gate.
+    platform::Clip* rootClip() const;
     ShellAccess* shell() const;
     platform::HostServices& services() const;
     int level() const { return definition_.level; }

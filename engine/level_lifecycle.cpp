@@ -29,11 +29,13 @@ LevelController::LevelController(const LevelDefinition& definition, LevelContent
 
 LevelController::~LevelController() = default;
 
-ShellAccess* LevelController::shell() const {
+platform::Clip* LevelController::rootClip() const {
     platform::Clip* clip = GAME_LEVEL.get();
     platform::Clip* holder = clip ? clip->parent() : nullptr;
-    return ShellAccess::of(holder ? holder->parent() : nullptr);
+    return holder ? holder->parent() : nullptr;
 }
+
+ShellAccess* LevelController::shell() const { return ShellAccess::of(rootClip()); }
 
 platform::HostServices& LevelController::services() const { return shell()->services(); }
 

@@ -6,15 +6,6 @@ namespace engine {
 
 using platform::PointerEvent;
 
-namespace {
-
-platform::Clip* rootOf(platform::Clip* levelClip) {
-    platform::Clip* holder = levelClip ? levelClip->parent() : nullptr;
-    return holder ? holder->parent() : nullptr;
-}
-
-}  // namespace
-
 void LevelController::HINT_HOME_FUN() {
     platform::Clip* level = GAME_LEVEL.get();
     if (!level) return;
@@ -36,7 +27,7 @@ void LevelController::HOME_YES_FUN(PointerEvent&) {
     // Leaving the game screen takes the level clip with it, and with it the way to the
     // shell and the root: both are taken now.
     ShellAccess* app = shell();
-    platform::ClipRef root(rootOf(GAME_LEVEL.get()));
+    platform::ClipRef root(rootClip());
     app->playSound("Button");
     SAVE_FUN();
     if (platform::Clip* home = GAME_LEVEL.child("HomeMc")) home->setVisible(false);

@@ -7,24 +7,15 @@ namespace engine {
 
 using platform::PointerEvent;
 
-namespace {
-
-platform::Clip* rootOf(platform::Clip* levelClip) {
-    platform::Clip* holder = levelClip ? levelClip->parent() : nullptr;
-    return holder ? holder->parent() : nullptr;
-}
-
-}  // namespace
-
 void LevelController::DisabledFunc() {
-    if (platform::Clip* root = rootOf(GAME_LEVEL.get())) {
+    if (platform::Clip* root = rootClip()) {
         root->setMouseEnabled(false);
         root->setMouseChildren(false);
     }
 }
 
 void LevelController::EnabledFunc() {
-    if (platform::Clip* root = rootOf(GAME_LEVEL.get())) {
+    if (platform::Clip* root = rootClip()) {
         root->setMouseEnabled(true);
         root->setMouseChildren(true);
     }
@@ -162,6 +153,21 @@ void LevelController::ZOOM_SHOTS_FUN(int view) {
     for (int n = first; n <= last; ++n) Z_FUN(n);
 }
 
+// Binds the labels of a close-up child or window content; each action gets the clips as
+// they are when it runs, since they are rebuilt whenever their frames are entered again.
+void LevelController::bindContentLabels(platform::Clip* clip, const LabelSteps& steps,
+                                        std::function<ZoomContext()> context) {
+    platform::LabelActions actions;
+    for (const auto& [label, step] : steps) {
+        ContentAction action = step;
+        actions.push_back({label, [context, action] {
+                               ZoomContext c = context();
+                               if (c.closeUp) action(c);
+                           }});
+    }
+    platform::bindLabels(clip, owner_, actions);
+}
+
 const ZoomShotContent* LevelController::zoomContent(int n) const {
     for (const auto& z : content_.zoomShots)
         if (z.number == n) return &z;
@@ -190,16 +196,7 @@ void LevelController::Z_FUN(int n) {
         {"a2",
          [this, spotRef, context, content] {
              spotRef.gotoAndStop("a2");
-             ZoomContext ctx = context();
-             platform::LabelActions labels;
-             for (const auto& [label, action] : content->closeUp) {
-                 ContentAction act = action;
-                 labels.push_back({label, [context, act] {
-                                       ZoomContext c = context();
-                                       if (c.closeUp) act(c);
-                                   }});
-             }
-             platform::bindLabels(ctx.closeUp, owner_, labels);
+             bindContentLabels(context().closeUp, content->closeUp, context);
          }}};
     if (content->afterLook)
         actions.push_back({"a3", [spotRef, context, content] {
