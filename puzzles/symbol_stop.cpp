@@ -1,0 +1,135 @@
+#include "puzzles/symbol_stop.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/content_steps.h"
+#include "engine/level_controller.h"
+
+namespace puzzles {
+
+using engine::ContentAction;
+using engine::ZoomContext;
+
+namespace {
+
+std::vector<SymbolStop> buildTable() {
+    SymbolStop s;
+    s.level = 2;
+    s.zoomShot = 9;
+    s.view = 2;
+    s.hotspotFlag = 26;
+    s.itemStep.flag = 27;  // item 15 dropped on the close-up's a2
+    s.itemStep.animationSetsFlag = true;
+    s.solvedFlag = 28;
+    s.firstStopFrame = 81;
+    s.secondStopFrame = 25;
+    s.prizes = {16};
+    s.roomLook = {RoomLook::Form::Child, {{28, "a3"}, {27, "a2"}}, {16}, {}};
+    return {s};
+}
+
+struct StopState {
+    bool Symbol_1 = false;
+    bool Symbol_2 = false;
+    int rot_strR = 0;  // the button tapped last
+};
+
+struct Puzzle {
+    SymbolStop table;
+    StopState state;
+};
+
+const char* const kButtons[] = {"c1", "c2"};
+const char* const kButtonHandler = "start_fun";
+
+// Z_9_final_func: both stops made, the puzzle ends its input and plays its solve.
+void finalFunc(Puzzle& p, engine::LevelController& level, platform::Clip* closeUp) {
+    if (!p.state.Symbol_1 || !p.state.Symbol_2) return;
+    level.DisabledFunc();
+    level.setFlag(p.table.solvedFlag);
+    for (const char* name : kButtons) level.offTap(closeUp->child(name), kButtonHandler);
+    closeUp->gotoAndPlay("a5");
+}
+
+// Z_9_rotate_fun: a stop counts only for the right button, in order, inside the window.
+void rotateFun(Puzzle& p, engine::LevelController& level, platform::Clip* closeUp) {
+    const SymbolStop& t = p.table;
+    StopState& s = p.state;
+    platform::Clip* first = closeUp->child(t.firstSymbol);
+    platform::Clip* second = closeUp->child(t.secondSymbol);
+    if (first && inTargetWindow(t, first->currentLabel()) && s.rot_strR == 1 && !s.Symbol_1) {
+        s.Symbol_1 = true;
+        first->gotoAndStop(t.firstStopFrame);
+    }
+    if (second && inTargetWindow(t, second->currentLabel()) && s.rot_strR == 2 && s.Symbol_1 && !s.Symbol_2) {
+        s.Symbol_2 = true;
+        // The first symbol shows the second stop; the second symbol plays on until the solve.
+        if (first) first->gotoAndStop(t.secondStopFrame);
+    }
+    finalFunc(p, level, closeUp);
+}
+
+// Z_9_CLIP_func: the face set-up.
+ContentAction setUpFace(std::shared_ptr<Puzzle> p) {
+    return [p](ZoomContext& c) {
+        p->state = {};
+        engine::LevelController* level = &c.level;
+        platform::ClipRef closeUp(c.closeUp);
+        for (const char* name : kButtons)
+            level->onTap(c.closeUp->child(name), kButtonHandler, [p, level, closeUp](platform::PointerEvent& e) {
+                platform::Clip* now = closeUp.get();
+                if (!now) return;
+                p->state.rot_strR = numberInName(e.currentTarget->name());
+                rotateFun(*p, *level, now);
+            });
+    };
+}
+
+}  // namespace
+
+std::string SymbolStop::name() const {
+    return "L" + std::to_string(level) + " spot " + std::to_string(zoomShot) + " symbol stop";
+}
+
+const std::vector<SymbolStop>& symbolStops() {
+    static const std::vector<SymbolStop> table = buildTable();
+    return table;
+}
+
+const SymbolStop& symbolStop(std::string_view name) {
+    for (const SymbolStop& s : symbolStops())
+        if (s.name() == name) return s;
+    throw std::out_of_range("no symbol stop named " + std::string(name));
+}
+
+bool inTargetWindow(const SymbolStop& stop, const std::string& currentLabel) {
+    return !currentLabel.empty() && currentLabel >= stop.windowFrom && currentLabel <= stop.windowTo;
+}
+
+engine::LabelSteps symbolStopCloseUp(const SymbolStop& stop) {
+    auto p = std::make_shared<Puzzle>(Puzzle{stop, {}});
+    const SymbolStop& t = p->table;
+    ClosedLabel closed;
+    closed.skipFlag = t.hotspotFlag;
+    closed.skipTo = t.itemStep.waitLabel;
+    closed.hotspotHandler = "Z_" + std::to_string(t.zoomShot) + "_CLIP_CLICK";
+    closed.tapSetsFlag = t.hotspotFlag;
+    closed.opensTo = t.itemStep.waitLabel;
+    return {{"a1", closedLabel(closed)},
+            {t.itemStep.waitLabel, waitLabel(t.itemStep, "a4")},
+            {t.itemStep.animationLabel, stepAnimationLabel(t.itemStep)},
+            {"a4", faceLabel("a4", t.solvedFlag, "a6", true, setUpFace(p))},
+            {"a5", solvedLabel(0, false)},
+            {"a6", engine::steps::endLabel("a6", t.prizes)}};
+}
+
+engine::ZoomShotContent symbolStopSpot(const SymbolStop& stop) {
+    engine::ZoomShotContent z;
+    z.number = stop.zoomShot;
+    z.closeUp = symbolStopCloseUp(stop);
+    applyRoomLook(z, stop.roomLook);
+    return z;
+}
+
+}  // namespace puzzles
