@@ -65,7 +65,7 @@ const std::map<std::string, int>& queryArity() {
         {"flag", 1},     {"taken", 1},     {"complete", 1},  {"held", 0},     {"score", 0},
         {"time", 0},     {"topcount", 0},  {"viewframe", 0}, {"window", 0},   {"record", 2},
         {"log", 0},      {"url", 0},       {"sounds", 0},    {"interstitial", 0},
-        {"banner", 0},   {"rewarded", 0},  {"quit", 0}};
+        {"banner", 0},   {"rewarded", 0},  {"quit", 0},      {"hit", 1}};
     return arity;
 }
 
@@ -196,6 +196,14 @@ ScenarioRunner::Value ScenarioRunner::query(const std::vector<std::string>& word
         });
     if (name == "text") return clipQuery([](platform::Clip& c) { return c.text(); });
     if (name == "glow") return clipQuery([](platform::Clip& c) { return boolText(c.glow().has_value()); });
+    if (name == "hit") {
+        // Who a tap at the centre of PATH would reach: the dotted path from the root.
+        platform::Clip* target = session_->stage().eventTarget(centreOf(*resolve(args[0], true)));
+        std::string path;
+        for (platform::Clip* c = target; c && c->parent(); c = c->parent())
+            path = c->name() + (path.empty() ? "" : "." + path);
+        return {path};
+    }
     if (name == "input") {
         platform::Clip* root = session_->stage().root();
         return {boolText(root && root->mouseEnabled() && root->mouseChildren())};
