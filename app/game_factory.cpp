@@ -1,5 +1,6 @@
 #include "app/game_factory.h"
 
+#include "engine/content_requirements.h"
 #include "levels/level_catalog.h"
 #include "shell/main_class.h"
 
@@ -12,7 +13,7 @@ std::unique_ptr<platform::Game> createGame(platform::HostServices& services, std
 std::vector<platform::ContentRequirement> gameContentRequirements() {
     const std::vector<std::string> a1to4{"a1", "a2", "a3", "a4"};
     const std::vector<std::string> a1to5{"a1", "a2", "a3", "a4", "a5"};
-    return {
+    std::vector<platform::ContentRequirement> shell{
         {"Root", {}, a1to5},
         {"Root", {"mainloadmc"}, a1to5},
         {"Root", {"play_btn"}, {}},
@@ -34,6 +35,10 @@ std::vector<platform::ContentRequirement> gameContentRequirements() {
         {"Root", {"ext_level", "exYes"}, {}},
         {"Root", {"ext_level", "exNo"}, {}},
     };
+    for (int level = 1; level <= 3; ++level)
+        if (const engine::LevelDefinition* definition = levels::levelDefinition(level))
+            for (auto& r : engine::levelContentRequirements(*definition)) shell.push_back(std::move(r));
+    return shell;
 }
 
 }  // namespace app
