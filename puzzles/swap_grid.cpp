@@ -1,0 +1,275 @@
+#include "puzzles/swap_grid.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/content_steps.h"
+#include "engine/level_controller.h"
+
+namespace puzzles {
+
+using engine::ContentAction;
+using engine::ZoomContext;
+
+namespace {
+
+std::vector<SwapGrid> buildTable() {
+    SwapGrid big;
+    big.level = 3;
+    big.zoomShot = 19;
+    big.view = 2;
+    big.rows = 5;
+    big.columns = 5;
+    big.start = {5, 5, 5, 5, 5,  //
+                 5, 4, 5, 5, 5,  //
+                 5, 5, 5, 5, 5,  //
+                 5, 3, 5, 1, 5,  //
+                 2, 5, 5, 5, 5};
+    big.goal = {5, 3, 5, 5, 5,  //
+                5, 5, 5, 5, 5,  //
+                5, 5, 5, 5, 2,  //
+                1, 5, 5, 5, 5,  //
+                5, 5, 5, 4, 5};
+    big.plainFrame = 5;
+    big.plainRepeatPauseMs = 300;
+    big.deselect = SwapGrid::Deselect::AtOnce;
+    big.highlight = {0x00FF00, 1, 8, 8, 5, 1, false};  // glow
+    big.itemStep.flag = 23;                            // item 6 dropped on a2
+    big.itemStep.animationClearsSubZoom = true;
+    big.solvedFlag = 28;
+    big.prizes = {16};
+    big.roomLook = {RoomLook::Form::OwnLabels, {{28, "a3"}}, {16}, {}};
+
+    SwapGrid small;
+    small.level = 3;
+    small.zoomShot = 25;
+    small.view = 3;
+    small.rows = 2;
+    small.columns = 3;
+    small.start = {3, 5, 2,  //
+                   6, 4, 1};
+    small.goal = {2, 1, 5,  //
+                  4, 3, 6};
+    small.deselect = SwapGrid::Deselect::AfterPause;
+    small.deselectPauseMs = 50;
+    small.highlight = {0xFF0000, 1, 10, 10, 5, 1, true};  // glow4
+    // Items 1 and 15 placed together on a2; each placement shows its sub-target.
+    small.itemStep.flag = 36;
+    small.itemStep.animationClearsSubZoom = true;
+    small.itemStep.waitOpensGate = true;
+    small.itemStep.subTargets = {{1, 34}, {15, 35}};
+    small.solvedFlag = 37;
+    small.prizes = {22};
+    small.roomLook = {RoomLook::Form::OwnLabels, {{37, "a3"}}, {22}, {{1, 34}, {15, 35}}};
+
+    return {big, small};
+}
+
+struct GridState {
+    platform::ClipRef temp;        // Z_<N>_CLIP_temp: the first pick
+    platform::ClipRef secondclip;  // Z_<N>_CLIP_secondclip: the second pick
+    platform::ClipRef clip;        // Z_<N>_CLIP_clip: the tile tapped last
+    int correctCount = 0;          // Z_<N>_CLIP_correctCount: slides finished
+    int GlowCount = 0;             // Z_<N>_CLIP_GlowCount: taps since the last pick
+};
+
+struct Grid {
+    SwapGrid table;
+    platform::Glow highlight;
+    std::vector<std::vector<int>> nextArr;  // Z_<N>_CLIP_nextArr, by tile (index 0 unused)
+    GridState state;
+
+    std::string prefix() const { return "Z_" + std::to_string(table.zoomShot) + "_CLIP_"; }
+};
+
+platform::Clip* tileOf(platform::Clip* closeUp, int n) {
+    return closeUp ? closeUp->child("m" + std::to_string(n)) : nullptr;
+}
+
+// Z_<N>_CLIP_checkFun: run after every swap, never after a tap alone.
+void checkFun(Grid& g, engine::LevelController& level, platform::ClipRef closeUpRef) {
+    platform::Clip* closeUp = closeUpRef.get();
+    if (!closeUp) return;
+    for (int n = 1; n <= g.table.tiles(); ++n) {
+        platform::Clip* tile = tileOf(closeUp, n);
+        if (!tile || tile->currentFrame() != g.table.goal[n - 1]) return;
+    }
+    level.DisabledFunc();
+    level.setFlag(g.table.solvedFlag);
+    for (int n = 1; n <= g.table.tiles(); ++n) level.offTap(tileOf(closeUp, n), g.prefix() + "fun1");
+    closeUp->gotoAndPlay("a5");
+}
+
+// Z_<N>_CLIP_endFun: the second slide to end puts both tiles home and exchanges pictures.
+void endFun(Grid& g, engine::LevelController& level, platform::ClipRef closeUp) {
+    GridState& s = g.state;
+    if (++s.correctCount < 2) return;
+    platform::Clip* first = s.temp.get();
+    platform::Clip* second = s.secondclip.get();
+    if (first && second) {
+        first->setPosition(first->dx, first->dy);
+        second->setPosition(second->dx, second->dy);
+        first->setGlow(std::nullopt);
+        second->setGlow(std::nullopt);
+        int firstFrame = first->fm, secondFrame = second->fm;
+        first->gotoAndStop(secondFrame);
+        second->gotoAndStop(firstFrame);
+    }
+    level.EnabledFunc();
+    s.temp.reset();
+    s.secondclip.reset();
+    s.correctCount = 0;
+    checkFun(g, level, closeUp);
+}
+
+void startSwap(const std::shared_ptr<Grid>& g, engine::LevelController& level, platform::ClipRef closeUp,
+               platform::Clip* first, platform::Clip* second) {
+    GridState& s = g->state;
+    s.secondclip = second;
+    first->fm = first->currentFrame();
+    second->fm = second->currentFrame();
+    second->setGlow(g->highlight);
+    level.DisabledFunc();
+    platform::Tweens& tweens = level.services().stage.tweens();
+    engine::LevelController* lv = &level;
+    auto slideEnd = [g, lv, closeUp] { endFun(*g, *lv, closeUp); };
+    using platform::Easing;
+    using platform::TweenProperty;
+    // One completion per slide; x and y of a tile end in the same frame pass.
+    tweens.start(level.owner(), first, TweenProperty::X, second->dx, g->table.slideMs, Easing::Linear, slideEnd);
+    tweens.start(level.owner(), first, TweenProperty::Y, second->dy, g->table.slideMs, Easing::Linear);
+    tweens.start(level.owner(), second, TweenProperty::X, first->dx, g->table.slideMs, Easing::Linear, slideEnd);
+    tweens.start(level.owner(), second, TweenProperty::Y, first->dy, g->table.slideMs, Easing::Linear);
+}
+
+void deselect(const std::shared_ptr<Grid>& g, engine::LevelController& level) {
+    GridState& s = g->state;
+    if (g->table.deselect == SwapGrid::Deselect::AtOnce) {
+        if (platform::Clip* first = s.temp.get()) {
+            first->setPosition(first->dx, first->dy);
+            first->setGlow(std::nullopt);
+        }
+        s.temp.reset();
+        s.correctCount = 0;
+        level.EnabledFunc();
+        return;
+    }
+    level.DisabledFunc();
+    engine::LevelController* lv = &level;
+    level.after(g->table.deselectPauseMs, [g, lv] {
+        if (platform::Clip* first = g->state.temp.get()) first->setGlow(std::nullopt);
+        g->state.temp.reset();
+        lv->EnabledFunc();
+    });
+}
+
+// Z_<N>_CLIP_fun1: a tap on a tile.
+void fun1(const std::shared_ptr<Grid>& g, engine::LevelController& level, platform::ClipRef closeUp,
+          platform::Clip* tile) {
+    GridState& s = g->state;
+    s.clip = tile;
+    ++s.GlowCount;
+    platform::Clip* first = s.temp.get();
+    bool plain = g->table.plainFrame != 0 && tile->currentFrame() == g->table.plainFrame;
+    if (!first && !plain) {
+        s.temp = tile;
+        s.GlowCount = 1;
+        tile->setGlow(g->highlight);
+        return;
+    }
+    if (first && !s.secondclip) {
+        s.GlowCount = 2;
+        const std::vector<int>& next = g->nextArr[first->num];
+        if (std::find(next.begin(), next.end(), tile->num) != next.end())
+            startSwap(g, level, closeUp, first, tile);
+        else
+            deselect(g, level);
+        return;
+    }
+    // A second tap on plain ground straight after the set-up holds input for a moment.
+    if (!first && plain && s.GlowCount == 2) {
+        level.DisabledFunc();
+        engine::LevelController* lv = &level;
+        level.after(g->table.plainRepeatPauseMs, [lv] { lv->EnabledFunc(); });
+    }
+}
+
+// Z_<N>_CLIP_MoveFun1: the grid face from the start table, nothing picked.
+ContentAction moveFun1(std::shared_ptr<Grid> g) {
+    return [g](ZoomContext& c) {
+        g->state = {};
+        engine::LevelController* level = &c.level;
+        platform::ClipRef closeUp(c.closeUp);
+        for (int n = 1; n <= g->table.tiles(); ++n) {
+            platform::Clip* tile = tileOf(c.closeUp, n);
+            if (!tile) continue;
+            tile->gotoAndStop(g->table.start[n - 1]);
+            tile->num = n;
+            tile->dx = tile->x();
+            tile->dy = tile->y();
+            level->onTap(tile, g->prefix() + "fun1",
+                         [g, level, closeUp](platform::PointerEvent& e) { fun1(g, *level, closeUp, e.currentTarget); });
+        }
+    };
+}
+
+}  // namespace
+
+std::string SwapGrid::name() const {
+    return "L" + std::to_string(level) + " spot " + std::to_string(zoomShot) + " grid";
+}
+
+const std::vector<SwapGrid>& swapGrids() {
+    static const std::vector<SwapGrid> table = buildTable();
+    return table;
+}
+
+const SwapGrid& swapGrid(std::string_view name) {
+    for (const SwapGrid& g : swapGrids())
+        if (g.name() == name) return g;
+    throw std::out_of_range("no swap grid named " + std::string(name));
+}
+
+std::vector<int> neighbours(const SwapGrid& grid, int n) {
+    const int c = grid.columns, column = (n - 1) % c;
+    std::vector<int> out;
+    if (n - c >= 1) out.push_back(n - c);
+    if (column > 0) out.push_back(n - 1);
+    if (column < c - 1) out.push_back(n + 1);
+    if (n + c <= grid.tiles()) out.push_back(n + c);
+    return out;
+}
+
+engine::LabelSteps swapGridCloseUp(const SwapGrid& grid) {
+    auto g = std::make_shared<Grid>();
+    g->table = grid;
+    g->highlight = grid.highlight.glow();
+    g->nextArr.resize(grid.tiles() + 1);
+    for (int n = 1; n <= grid.tiles(); ++n) g->nextArr[n] = neighbours(grid, n);
+    const SwapGrid& t = g->table;
+
+    ClosedLabel closed;
+    closed.skipFlag = t.itemStep.flag;
+    closed.skipTo = "a4";
+    closed.hotspotHandler = g->prefix() + "CLICK";
+    closed.registersSubZoom = true;
+    closed.opensTo = t.itemStep.waitLabel;
+    closed.subTargets = t.itemStep.subTargets;
+    return {{"a1", closedLabel(closed)},
+            {t.itemStep.waitLabel, waitLabel(t.itemStep, "a4")},
+            {t.itemStep.animationLabel, stepAnimationLabel(t.itemStep)},
+            {"a4", faceLabel("a4", t.solvedFlag, "a6", true, moveFun1(g))},
+            {"a5", solvedLabel(0, false)},
+            {"a6", engine::steps::endLabel("a6", t.prizes)}};
+}
+
+engine::ZoomShotContent swapGridSpot(const SwapGrid& grid) {
+    engine::ZoomShotContent z;
+    z.number = grid.zoomShot;
+    z.closeUp = swapGridCloseUp(grid);
+    applyRoomLook(z, grid.roomLook);
+    return z;
+}
+
+}  // namespace puzzles
