@@ -1,38 +1,12 @@
 #include "engine_fixture.h"
 
-#include <cstdlib>
-
 #include "engine/content_steps.h"
+#include "test_support.h"
 
 namespace engine_test {
 
 using engine::List;
 using engine::Value;
-
-namespace {
-
-platform::Library& fixtureLibrary() {
-    static platform::Library library = [] {
-        platform::Library l;
-        l.loadDirectory(std::filesystem::path(ESCAPE_TEST_FIXTURES) / "engine");
-        return l;
-    }();
-    return library;
-}
-
-std::filesystem::path freshDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "engine_fixture_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / "engine_fixture";
-    return pattern;
-}
-
-bool within(const platform::Clip* inner, const platform::Clip* outer) {
-    for (const platform::Clip* c = inner; c; c = c->parent())
-        if (c == outer) return true;
-    return false;
-}
-
-}  // namespace
 
 // ---- fake shell ----
 
@@ -154,10 +128,10 @@ engine::LevelDefinition fixtureDefinition() {
 // ---- fixture ----
 
 EngineFixture::EngineFixture()
-    : library_(fixtureLibrary()),
+    : library_(test_support::engineFixtureLibrary()),
       stage(library_),
       rootClip(stage.instantiate("FixtureRoot", "root")),
-      dataDir(freshDataDir()),
+      dataDir(test_support::freshDataDir("engine_fixture")),
       shell(stage, rootClip.get(), dataDir),
       def(fixtureDefinition()) {
     stage.setRoot(rootClip);
@@ -204,7 +178,7 @@ void EngineFixture::tap(const std::string& path) {
         return;
     }
     platform::Point p = centreOf(path);
-    if (!within(stage.eventTarget(p), target)) ADD_FAILURE() << path << " does not get a tap at its middle";
+    if (!test_support::within(stage.eventTarget(p), target)) ADD_FAILURE() << path << " does not get a tap at its middle";
     tapAt(p);
 }
 

@@ -1,26 +1,11 @@
 #include "puzzle_bench.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include "test_support.h"
 
 namespace puzzle_test {
 
 namespace {
-
-platform::Library& puzzleLibrary() {
-    static platform::Library library = [] {
-        platform::Library l;
-        l.loadDirectory(std::filesystem::path(ESCAPE_TEST_FIXTURES) / "engine");
-        return l;
-    }();
-    return library;
-}
-
-std::filesystem::path freshDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "puzzle_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / "puzzle_bench";
-    return pattern;
-}
 
 // Every puzzle zoom shot of the level lies in its one view; no arrows lead anywhere.
 engine::LevelDefinition benchDefinition(int level) {
@@ -43,12 +28,6 @@ engine::LevelDefinition benchDefinition(int level) {
     return d;
 }
 
-bool within(const platform::Clip* inner, const platform::Clip* outer) {
-    for (const platform::Clip* c = inner; c; c = c->parent())
-        if (c == outer) return true;
-    return false;
-}
-
 platform::Point middle(const platform::Clip* c) {
     platform::Rect b = c->stageBounds();
     return {b.x + b.w / 2, b.y + b.h / 2};
@@ -58,9 +37,9 @@ platform::Point middle(const platform::Clip* c) {
 
 PuzzleBench::PuzzleBench(int level, std::vector<engine::ZoomShotContent> zoomShots)
     : definition_(benchDefinition(level)),
-      stage_(puzzleLibrary()),
+      stage_(test_support::engineFixtureLibrary()),
       root_(stage_.instantiate("PuzzleRoot" + std::to_string(level), "root")),
-      dataDir_(freshDataDir()),
+      dataDir_(test_support::freshDataDir("puzzle_bench")),
       shell_(stage_, root_.get(), dataDir_) {
     shell_.levelNumber = level;
     stage_.setRoot(root_);
@@ -116,7 +95,7 @@ void PuzzleBench::tap(platform::Clip* clip) {
         return;
     }
     platform::Point p = middle(clip);
-    if (gateOpen() && !within(stage_.eventTarget(p), clip)) ADD_FAILURE() << clip->name() << " does not get a tap at its middle";
+    if (gateOpen() && !test_support::within(stage_.eventTarget(p), clip)) ADD_FAILURE() << clip->name() << " does not get a tap at its middle";
     stage_.pointerPress(p);
     stage_.pointerRelease(p);
 }

@@ -1,33 +1,8 @@
 #include "shell_bench.h"
 
-#include <cstdlib>
+#include "test_support.h"
 
 namespace shell_bench {
-namespace {
-
-platform::Library& benchLibrary() {
-    static platform::Library library = [] {
-        platform::Library l;
-        l.loadDirectory(std::filesystem::path(ESCAPE_TEST_FIXTURES) / "engine");
-        l.resolve();
-        return l;
-    }();
-    return library;
-}
-
-std::filesystem::path freshDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "shell_bench_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / "shell_bench";
-    return pattern;
-}
-
-bool within(const platform::Clip* inner, const platform::Clip* outer) {
-    for (const platform::Clip* c = inner; c; c = c->parent())
-        if (c == outer) return true;
-    return false;
-}
-
-}  // namespace
 
 engine::LevelDefinition doorLevelDefinition() {
     engine::LevelDefinition d;
@@ -49,10 +24,10 @@ engine::LevelDefinition doorLevelDefinition() {
 }
 
 ShellBench::ShellBench()
-    : library(benchLibrary()),
+    : library(test_support::engineFixtureLibrary()),
       stage(library),
       ads(stage, lifecycle, platform::AdMode::Unsupported),
-      dataDir(freshDataDir()),
+      dataDir(test_support::freshDataDir("shell_bench")),
       records(dataDir),
       services{stage, lifecycle, sound, browser, network, ads, records, log},
       root(stage.instantiate("DoorShellRoot", "root")),
@@ -110,7 +85,7 @@ void ShellBench::tap(const std::string& path) {
     }
     platform::Rect b = target->stageBounds();
     platform::Point p{b.x + b.w / 2, b.y + b.h / 2};
-    if (!within(stage.eventTarget(p), target)) ADD_FAILURE() << path << " does not get a tap at its middle";
+    if (!test_support::within(stage.eventTarget(p), target)) ADD_FAILURE() << path << " does not get a tap at its middle";
     stage.pointerPress(p);
     stage.pointerRelease(p);
 }
