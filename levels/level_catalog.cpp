@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "levels/level1/level1.h"
+#include "levels/level3/level3.h"
 
 namespace levels {
 namespace {
@@ -37,6 +38,7 @@ std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* l
     if (!definition || !levelClip) return nullptr;
     switch (level) {
         case 1: return std::make_unique<Level1>(*definition, levelClip);
+        case 3: return std::make_unique<Level3>(*definition, levelClip);
         default: return nullptr;
     }
 }

@@ -1,0 +1,20 @@
+#pragma once
+// Level 3, the observatory: three walls, 28 zoom shots, 26 items, one inspection window.
+#include <vector>
+
+#include "engine/level_controller.h"
+
+namespace levels {
+
+class Level3 : public engine::LevelController {
+public:
+    Level3(const engine::LevelDefinition& definition, platform::Clip* levelClip);
+};
+
+// The zoom shots of each wall and the window's content.
+std::vector<engine::ZoomShotContent> level3WallA1();
+std::vector<engine::ZoomShotContent> level3WallA2();
+std::vector<engine::ZoomShotContent> level3WallA3();
+engine::WindowContent level3Window1();
+
+}  // namespace levels
