@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "levels/level1/level1.h"
+#include "levels/level2/level2.h"
 #include "levels/level3/level3.h"
 
 namespace levels {
@@ -38,6 +39,7 @@ std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* l
     if (!definition || !levelClip) return nullptr;
     switch (level) {
         case 1: return std::make_unique<Level1>(*definition, levelClip);
+        case 2: return std::make_unique<Level2>(*definition, levelClip);
         case 3: return std::make_unique<Level3>(*definition, levelClip);
         default: return nullptr;
     }

@@ -1,0 +1,21 @@
+#pragma once
+// Level 2, the navigator's cabin: three walls, 22 zoom shots, 16 items, three inspection
+// windows.
+#include <vector>
+
+#include "engine/level_controller.h"
+
+namespace levels {
+
+class Level2 : public engine::LevelController {
+public:
+    Level2(const engine::LevelDefinition& definition, platform::Clip* levelClip);
+};
+
+// The zoom shots of each wall and the windows' content.
+std::vector<engine::ZoomShotContent> level2WallA1();
+std::vector<engine::ZoomShotContent> level2WallA2();
+std::vector<engine::ZoomShotContent> level2WallA3();
+std::vector<engine::WindowContent> level2Windows();
+
+}  // namespace levels
