@@ -727,4 +727,51 @@ CairoCanvas::IntBox CairoCanvas::applyGlow(cairo_surface_t* group, const IntBox&
     return region;
 }
 
+void CairoCanvas::drawCached(std::uint64_t key, double x, double y, double w, double h,
+                             const std::function<void(Canvas&)>& draw) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    bool translationOnly = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
+    if (!drawing() || !translationOnly || w <= 0 || h <= 0) {
+        draw(*this);
+        return;
+    }
+    // The picture is drawn at the same sub-pixel offset it is painted at, so it matches
+    // drawing in place; a margin keeps anti-aliased edges whole.
+    constexpr int kMargin = 2;
+    double left = m.x0 + x, top = m.y0 + y;
+    double pixelX = std::floor(left) - kMargin, pixelY = std::floor(top) - kMargin;
+    double fractionX = std::round((left - std::floor(left)) * 8) / 8;
+    double fractionY = std::round((top - std::floor(top)) * 8) / 8;
+    std::uint64_t fullKey = key ^ (std::uint64_t(fractionX * 8) << 56) ^ (std::uint64_t(fractionY * 8) << 60);
+    auto found = cacheIndex_.find(fullKey);
+    if (found == cacheIndex_.end()) {
+        int pw = int(std::ceil(w + fractionX)) + 2 * kMargin, ph = int(std::ceil(h + fractionY)) + 2 * kMargin;
+        auto picture = std::make_unique<CairoCanvas>(pw, ph);
+        picture->transform({1, 0, 0, 1, kMargin + fractionX - x, kMargin + fractionY - y});
+        draw(*picture);
+        cachedPixels_ += std::size_t(pw) * std::size_t(ph);
+        cache_.push_front({fullKey, std::move(picture), 0, 0});
+        cacheIndex_[fullKey] = cache_.begin();
+        while (cachedPixels_ > kCachePixels && cache_.size() > 1) {
+            auto& last = cache_.back();
+            cachedPixels_ -= std::size_t(last.picture->width()) * std::size_t(last.picture->height());
+            cacheIndex_.erase(last.key);
+            cache_.pop_back();
+        }
+        found = cacheIndex_.find(fullKey);
+    } else if (found->second != cache_.begin()) {
+        cache_.splice(cache_.begin(), cache_, found->second);
+    }
+    CairoCanvas& picture = *found->second->picture;
+    cairo_surface_flush(picture.surface_);
+    if (openLayers_ > 0) noteDrawn(x, y, x + w, y + h, kMargin);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    cairo_set_source_surface(cr_, picture.surface_, pixelX, pixelY);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+}
+
 }  // namespace platform

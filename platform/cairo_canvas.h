@@ -4,7 +4,10 @@
 // machines), drawn with DejaVu Sans at fixed font options so a frame is the same
 // picture on every machine.
 #include <cstdint>
+#include <list>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <cairo.h>
@@ -54,7 +57,22 @@ public:
     void beginLayer() override;
     void endLayer(double alpha, const Glow* glow) override;
 
+    // Pictures are kept while the transform is a plain translation (the stage's usual
+    // case), at most kCachePixels of them, the least recently used going first.
+    void drawCached(std::uint64_t key, double x, double y, double w, double h,
+                    const std::function<void(Canvas&)>& draw) override;
+    static constexpr std::size_t kCachePixels = 4 * 1024 * 1024;
+
 private:
+    struct CachedPicture {
+        std::uint64_t key;
+        std::unique_ptr<CairoCanvas> picture;
+        double originX, originY;  // where the picture's top left sits, relative to whole pixels
+    };
+    std::list<CachedPicture> cache_;  // most recently used first
+    std::unordered_map<std::uint64_t, std::list<CachedPicture>::iterator> cacheIndex_;
+    std::size_t cachedPixels_ = 0;
+
     // Device-space bounds of what a layer has drawn so far; empty until something is.
     struct DeviceBox {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -2,6 +2,7 @@
 // The drawing interface the renderer speaks. Cairo stands behind it on the desktop and
 // headless; a Canvas 2D backend can stand behind it in a browser build.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,16 @@ public:
     // opacity and optionally a glow around (outer) or inside (inner) what was drawn.
     virtual void beginLayer() = 0;
     virtual void endLayer(double alpha, const Glow* glow) = 0;
+
+    // Draws what `draw` draws, within `bounds` of the current user space. A backend may
+    // keep the picture under `key` and paint it again when the same key is drawn at the
+    // same scale and sub-pixel position; callers use it only for drawing that never
+    // changes under its key.
+    virtual void drawCached(std::uint64_t key, double x, double y, double w, double h,
+                            const std::function<void(Canvas&)>& draw) {
+        (void)key, (void)x, (void)y, (void)w, (void)h;
+        draw(*this);
+    }
 };
 
 }  // namespace platform

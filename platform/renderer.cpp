@@ -1,8 +1,42 @@
 #include "platform/renderer.h"
 
+#include <cstdint>
+
 namespace platform {
 
 void Renderer::render(const Clip& root, Canvas& canvas) { drawClip(root, canvas); }
+
+namespace {
+
+// Clips with this much drawing of their own (backgrounds, furniture) are drawn from a
+// kept picture: what a symbol draws on a frame never changes.
+constexpr int kCachedShapes = 6;
+
+// Where a symbol's drawing on a frame may reach: its shapes' bounds, widened where the
+// bounds are estimates (text) or strokes may stick out (mitred corners).
+Rect drawingExtent(const Clip& clip, int& count) {
+    Rect r;
+    count = 0;
+    clip.forEachShape([&](const Shape& s) {
+        ++count;
+        Rect b = s.bounds;
+        if (s.kind == Shape::Kind::Text) {
+            double reach = s.textStyle.size * 0.8 * double(s.text.size());
+            b = {s.x - reach, s.y - s.textStyle.size * 1.5, 2 * reach, s.textStyle.size * 2.5};
+        } else if (s.stroke) {
+            double pad = s.lineWidth * 2;
+            b = {b.x - pad, b.y - pad, b.w + 2 * pad, b.h + 2 * pad};
+        }
+        r = r.united(b);
+    });
+    return r;
+}
+
+std::uint64_t drawingKey(const Clip& clip) {
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(clip.symbol())) * 1000003u ^ std::uint64_t(clip.currentFrame());
+}
+
+}  // namespace
 
 void Renderer::drawClip(const Clip& clip, Canvas& canvas) {
     if (!clip.visible() || clip.alpha() <= 0) return;
@@ -12,7 +46,13 @@ void Renderer::drawClip(const Clip& clip, Canvas& canvas) {
     const auto& glow = clip.glow();
     bool layered = clip.alpha() < 1 || glow.has_value();
     if (layered) canvas.beginLayer();
-    clip.forEachShape([&](const Shape& s) { drawShape(s, canvas); });
+    int shapes = 0;
+    Rect extent = drawingExtent(clip, shapes);
+    auto drawShapes = [&](Canvas& target) { clip.forEachShape([&](const Shape& s) { drawShape(s, target); }); };
+    if (shapes >= kCachedShapes)
+        canvas.drawCached(drawingKey(clip), extent.x, extent.y, extent.w, extent.h, drawShapes);
+    else
+        drawShapes(canvas);
     if (const auto& field = clip.textField()) drawTextField(*field, canvas);
     for (const auto& child : clip.children()) drawClip(*child, canvas);
     if (layered) canvas.endLayer(clip.alpha(), glow ? &*glow : nullptr);

@@ -410,6 +410,40 @@ TEST_F(CairoCanvasTest, MisuseNeverStopsLaterDrawing) {
     EXPECT_GE(inkColumns(canvas, kWhitePixel).second, 60);
 }
 
+TEST_F(CairoCanvasTest, CachedDrawingMatchesDrawingInPlaceAndIsDrawnOnce) {
+    // An anti-aliased circle at a sub-pixel position, drawn in place and from the cache.
+    auto drawing = [](Canvas& c) {
+        c.beginPath();
+        c.ellipse(20, 20, 15, 15);
+        c.fill(solid(0.9, 0.3, 0.1));
+    };
+    CairoCanvas direct(200, 120), cached(200, 120);
+    for (CairoCanvas* c : {&direct, &cached}) c->clear(kWhite);
+    direct.transform({1, 0, 0, 1, 40.25, 30.5});
+    drawing(direct);
+    int draws = 0;
+    for (int frame = 0; frame < 2; ++frame) {
+        cached.clear(kWhite);
+        cached.transform({1, 0, 0, 1, 40.25, 30.5});
+        cached.drawCached(7, 5, 5, 30, 30, [&](Canvas& c) {
+            ++draws;
+            drawing(c);
+        });
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 200; ++x)
+                ASSERT_TRUE(near(pixelAt(cached, x, y), pixelAt(direct, x, y), 3)) << x << "," << y;
+    }
+    EXPECT_EQ(draws, 1) << "the second frame paints the kept picture";
+
+    // Under a scale the picture would be resampled: it is drawn in place instead.
+    cached.transform({2, 0, 0, 2, 0, 0});
+    cached.drawCached(7, 5, 5, 30, 30, [&](Canvas& c) {
+        ++draws;
+        drawing(c);
+    });
+    EXPECT_EQ(draws, 2);
+}
+
 TEST_F(CairoCanvasTest, ClearDropsOpenLayersSavesAndClips) {
     canvas.clear(kWhite);
     canvas.save();
