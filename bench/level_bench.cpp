@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "allocation_counter.h"
 #include "app/scenario_runner.h"
 #include "levels/level_catalog.h"
 #include "platform/cairo_canvas.h"
@@ -59,7 +60,10 @@ void BM_FramePassInLevelWithDrag(benchmark::State& state) {
     LevelInPlay& l = level();
     if (!l.problem.empty()) return state.SkipWithError(l.problem.c_str());
     platform::Stage& stage = l.session().stage();
+    std::size_t before = bench::allocations();
     for (auto _ : state) stage.runFrames(1);
+    state.counters["allocations/pass"] =
+        double(bench::allocations() - before) / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 BENCHMARK(BM_FramePassInLevelWithDrag)->Unit(benchmark::kMicrosecond);
 

@@ -10,7 +10,8 @@ TimerId Scheduler::add(const Owner& owner, double ms, std::function<void()> fn, 
     // An interval of 0 would fire forever within one instant.
     std::int64_t period = repeat ? std::max<std::int64_t>(micros, 1000) : 0;
     TimerId id = nextId_++;
-    timers_.push_back({id, now_ + (repeat ? period : micros), period, nextSeq_++, owner.token(), std::move(fn)});
+    timers_.push_back({id, now_ + (repeat ? period : micros), period, nextSeq_++, owner.token(),
+                       std::make_shared<const std::function<void()>>(std::move(fn))});
     return id;
 }
 
@@ -54,23 +55,17 @@ std::optional<std::int64_t> Scheduler::nextDue() {
     return std::nullopt;
 }
 
-std::function<void()> Scheduler::takeDue(std::int64_t now) {
+Scheduler::Due Scheduler::takeDue(std::int64_t now) {
     Timer* t = earliest();
     if (!t || t->due > now) return {};
-    std::function<void()> fn;
-    OwnerToken owner = t->owner;
+    Due due{t->fn, t->owner};
     if (t->period > 0) {
-        fn = t->fn;
         t->due += t->period;
         t->seq = nextSeq_++;
     } else {
-        fn = std::move(t->fn);
         t->cancelled = true;
     }
-    // The owner may be dropped by an earlier callback of the same instant.
-    return [fn = std::move(fn), owner] {
-        if (!owner.expired()) fn();
-    };
+    return due;
 }
 
 std::size_t Scheduler::liveCount() const {

@@ -3,6 +3,7 @@
 // loop asks for the next due time and fires timers between frame passes.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,9 +22,19 @@ public:
 
     // Due time (microseconds) of the earliest live timer.
     std::optional<std::int64_t> nextDue();
-    // Takes the earliest timer due at or before `now` and returns its callback; an
-    // interval is rescheduled first, so it may cancel itself from its callback.
-    std::function<void()> takeDue(std::int64_t now);
+    // A timer taken for running: its callback is shared, so taking an interval's turn
+    // copies nothing; the owner may be dropped by an earlier callback of the same instant.
+    struct Due {
+        std::shared_ptr<const std::function<void()>> fn;
+        OwnerToken owner;
+        explicit operator bool() const { return fn != nullptr; }
+        void operator()() const {
+            if (!owner.expired()) (*fn)();
+        }
+    };
+    // Takes the earliest timer due at or before `now`; an interval is rescheduled first,
+    // so it may cancel itself from its callback.
+    Due takeDue(std::int64_t now);
 
     void setNow(std::int64_t micros) { now_ = micros; }
     std::int64_t now() const { return now_; }
@@ -36,7 +47,7 @@ private:
         std::int64_t period;  // 0 for a one-shot delay
         std::uint64_t seq;    // ties keep registration order
         OwnerToken owner;
-        std::function<void()> fn;
+        std::shared_ptr<const std::function<void()>> fn;
         bool cancelled = false;
     };
     TimerId add(const Owner& owner, double ms, std::function<void()> fn, bool repeat);

@@ -93,7 +93,7 @@ void Stage::advanceTo(std::int64_t micros) {
             now_ = std::max(now_, *timerAt);
             timers_.setNow(now_);
             tweens_.setNow(now_);
-            if (auto fn = timers_.takeDue(now_)) invoke(fn);
+            if (auto due = timers_.takeDue(now_)) invoke([&due] { due(); });
             continue;
         }
         if (frameAt > micros) break;
