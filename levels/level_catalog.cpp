@@ -16,7 +16,7 @@ std::array<std::optional<engine::LevelDefinition>, 4>& catalog() {
 }
 
 // The levels whose tables and content exist.
-constexpr int kLevels[] = {1, 2};
+constexpr int kLevels[] = {1, 2, 3};
 
 }  // namespace
 
