@@ -3,6 +3,7 @@
 // opening until the player leaves the level. Every routine lives here once; a level
 // supplies its tables (data) and its zoom-shot and window content.
 #include <array>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ namespace engine {
 struct LevelContent {
     std::vector<ZoomShotContent> zoomShots;  // by number, any order
     std::vector<WindowContent> windows;
+
+    // A level's content from the zoom shots of each of its walls and its windows.
+    using Wall = std::vector<ZoomShotContent> (*)();
+    static LevelContent fromWalls(std::initializer_list<Wall> walls, std::vector<WindowContent> windows);
 };
 
 class LevelController : public LevelInterface {

@@ -16,6 +16,14 @@ const char* const kArrowNames[] = {"", "RightBtn", "LeftBtn", "UpBtn", "DownBtn"
 
 }  // namespace
 
+LevelContent LevelContent::fromWalls(std::initializer_list<Wall> walls, std::vector<WindowContent> windows) {
+    LevelContent content;
+    for (Wall wall : walls)
+        for (auto& zoomShot : wall()) content.zoomShots.push_back(std::move(zoomShot));
+    content.windows = std::move(windows);
+    return content;
+}
+
 LevelController::LevelController(const LevelDefinition& definition, LevelContent content, platform::Clip* levelClip)
     : definition_(definition), content_(std::move(content)), GAME_LEVEL(levelClip) {
     record_ = &services().records.open(definition_.recordName);
