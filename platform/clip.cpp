@@ -65,6 +65,11 @@ std::string Clip::currentLabel() const {
 
 int Clip::frameOfLabel(const std::string& label) const { return symbol_ ? symbol_->frameOfLabel(label) : 0; }
 
+void Clip::play() {
+    playing_ = totalFrames() > 1;
+    if (playing_) stage_.registerPlaying(this);
+}
+
 void Clip::gotoAndStop(int frame) { goTo(frame, false); }
 void Clip::gotoAndPlay(int frame) { goTo(frame, true); }
 

@@ -65,7 +65,7 @@ public:
     int frameOfLabel(const std::string& label) const;  // 0 if none
     bool isPlaying() const { return playing_; }
     void stop() { playing_ = false; }
-    void play() { playing_ = totalFrames() > 1 ? true : false; }
+    void play();
     void gotoAndStop(int frame);
     void gotoAndStop(const std::string& label);
     void gotoAndPlay(int frame);

@@ -134,6 +134,11 @@ TEST_F(ClipTest, PlayingClipsWrapToFrameOneAndKeyframesInterpolate) {
     EXPECT_EQ(strip->currentFrame(), 3);
     stage->runFrames(1);
     EXPECT_EQ(strip->currentFrame(), 1);
+    strip->stop();
+    stage->runFrames(2);
+    strip->play();
+    stage->runFrames(1);
+    EXPECT_EQ(strip->currentFrame(), 2) << "a stopped clip told to play moves on";
 
     tl->gotoAndStop(3);
     EXPECT_DOUBLE_EQ(tl->child("moving")->x(), 20);
