@@ -252,7 +252,7 @@ void ScenarioRunner::check(const std::string& line, bool untilMode) {
         rest.resize(rest.size() - 2);
     }
     std::size_t used = 0;
-    query(rest, used);  // validates the query before anything runs
+    std::string found = query(rest, used).text;  // also checks the query before anything runs
     if (rest.size() <= used) throw ScriptError{"missing operator"};
     const std::string& op = rest[used];
     if (std::find(kOperators.begin(), kOperators.end(), op) == kOperators.end())
@@ -268,7 +268,6 @@ void ScenarioRunner::check(const std::string& line, bool untilMode) {
     std::string queryText;
     for (std::size_t i = 0; i < used; ++i) queryText += (i ? " " : "") + rest[i];
 
-    std::string found = query(rest, used).text;
     bool ok = compare(found, op, expected);
     if (untilMode) {
         std::int64_t deadline = session_->stage().nowMicros() + std::llround(within * 1000);
