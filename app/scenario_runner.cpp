@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "levels/level_catalog.h"
 #include "platform/cairo_canvas.h"
 #include "platform/renderer.h"
 
@@ -49,6 +50,17 @@ std::string formatNumber(double v) {
 }
 
 std::string boolText(bool b) { return b ? "true" : "false"; }
+
+// A record's value as the runner shows every value: lists joined by commas.
+std::string recordText(const platform::RecordValue& v) {
+    if (v.isBool()) return boolText(v.asBool());
+    if (v.isText()) return v.asText();
+    if (v.isNumber()) return formatNumber(v.asNumber());
+    std::string out;
+    const auto& list = v.asList();
+    for (std::size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + recordText(list[i]);
+    return out;
+}
 
 int parseInt(const std::string& s, const std::string& what) {
     auto n = asNumber(s);
@@ -221,6 +233,14 @@ ScenarioRunner::Value ScenarioRunner::query(const std::vector<std::string>& word
     if (name == "banner") return {session_->ads().bannerState()};
     if (name == "rewarded") return {session_->ads().rewardedState()};
     if (name == "quit") return {boolText(session_->ended())};
+    if (name == "record") {
+        const engine::LevelDefinition* level = levels::levelDefinition(std::atoi(args[0].c_str()));
+        if (!level) return {"(no such level: " + args[0] + ")"};
+        platform::Record& record = session_->records().open(level->recordName);
+        if (args[1] == "size") return {std::to_string(record.size())};
+        const platform::RecordValue* value = record.get(args[1]);
+        return {value ? recordText(*value) : std::string()};
+    }
     // The rest is the game's own state.
     if (session_->game())
         if (auto v = session_->game()->query(name, args)) return {*v};

@@ -35,6 +35,7 @@ public:
     platform::Lifecycle& lifecycle() { return lifecycle_; }
     platform::SimulatedAds& ads() { return ads_; }
     platform::DebugLog& log() { return log_; }
+    platform::RecordStore& records() { return records_; }
     platform::Game* game() const { return game_.get(); }
     bool ended() const { return lifecycle_.ended(); }
 
