@@ -24,9 +24,11 @@ void MainClass::Yes_Tween(PointerEvent&) {
     if (onLevelSelect && LEVEL_NUM_ == 2 && !s_.LevelAdShow2 && !s_.LevelAdShow) {
         ads_.showPendingReward();
         Main_DisabledFunc();
-        services_.stage.timers().delay(owner_, 1000, [this] {
+        // The exit dialog opens the input gate within this second, so LEVEL_NUM may name
+        // another level by then: the button opened is the one of the level unlocked now.
+        services_.stage.timers().delay(owner_, 1000, [this, unlocked = LEVEL_NUM_] {
             s_.LevelAdShow2 = true;
-            if (platform::Clip* button = rootChild("L" + std::to_string(LEVEL_NUM_))) button->gotoAndStop(1);
+            if (platform::Clip* button = rootChild("L" + std::to_string(unlocked))) button->gotoAndStop(1);
             Main_EnabledFunc();
         });
     }
