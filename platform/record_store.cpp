@@ -1,10 +1,12 @@
 #include "platform/record_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -21,6 +23,10 @@ constexpr int maxListDepth = 64;
 // How many earlier rejected files of one record are stepped over before giving up on keeping
 // another; the bad file then stays where it is and the next write replaces it.
 constexpr int maxRejectedFiles = 1000;
+// A saved game is a few kilobytes. A file far larger than any record can be is not one, and
+// reading it whole would only cost memory and time at every start; 1 MB leaves a margin of
+// a hundred times over the largest record a level writes.
+constexpr std::uintmax_t maxRecordBytes = 1 << 20;
 
 bool isValidName(const std::string& name) {
     if (name.empty() || name.size() > maxNameLength) return false;
@@ -100,9 +106,21 @@ std::optional<std::map<std::string, RecordValue>> parseRecord(const std::string&
     return values;
 }
 
+// Only a regular file is a record. Anything else in its place (a FIFO that would block the
+// game for good, a device such as /dev/zero that never ends, a directory) is a bad record.
+// The type is checked before opening, so a device is not even opened, and again on the open
+// descriptor, which is what is actually read; O_NONBLOCK keeps the open itself from waiting
+// on a FIFO that appeared in between.
 std::optional<std::string> readFile(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+        static_cast<std::uintmax_t>(info.st_size) > maxRecordBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string text;
     char buffer[16384];
     bool ok = true;
@@ -110,6 +128,12 @@ std::optional<std::string> readFile(const fs::path& path) {
         ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count > 0) {
             text.append(buffer, static_cast<std::size_t>(count));
+            // The file may grow while it is read: the cap holds for what is read, not only
+            // for the size it had when opened.
+            if (text.size() > maxRecordBytes) {
+                ok = false;
+                break;
+            }
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {
@@ -214,7 +238,9 @@ bool Record::write() {
         // Texts that are not valid UTF-8 are saved with replacement characters rather than lost.
         std::string text = document.dump(2, ' ', false, json::error_handler_t::replace);
         text += '\n';
-        return replaceFile(*file_, text, beforeReplace_);
+        if (!replaceFile(*file_, text, beforeReplace_)) return false;
+        filesChanged();
+        return true;
     } catch (...) {
         return false;
     }
@@ -227,6 +253,7 @@ void Record::clear() {
         std::error_code error;
         fs::remove(*file_, error);
         fs::remove(temporaryPath(*file_), error);
+        filesChanged();
     } catch (...) {
     }
 }
@@ -241,6 +268,7 @@ void Record::discard() {
             fs::path aside = file_->parent_path() / (name_ + ".rejected-" + std::to_string(n));
             if (fs::exists(fs::symlink_status(aside, error))) continue;
             fs::rename(*file_, aside, error);
+            if (!error) filesChanged();
             return;
         }
     } catch (...) {
@@ -275,6 +303,10 @@ RecordStore::RecordStore(std::filesystem::path directory, BeforeReplace beforeRe
     }
 }
 
+void Record::filesChanged() const {
+    if (filesChanged_ && *filesChanged_) (*filesChanged_)(name_);
+}
+
 Record& RecordStore::open(const std::string& name) {
     auto found = records_.find(name);
     if (found != records_.end()) return *found->second;
@@ -282,6 +314,7 @@ Record& RecordStore::open(const std::string& name) {
     if (isValidName(name)) file = directory_ / (name + ".json");
     std::unique_ptr<Record>& record = records_[name];
     record.reset(new Record(name, std::move(file), beforeReplace_));
+    record->filesChanged_ = &filesChanged_;
     record->load();
     return *record;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Saved games: named records of keyed values kept on the device, one JSON file per record
-// in a directory the host chooses. Reading never fails loudly: a damaged file opens as an
-// empty record and is kept aside for inspection. Single-threaded, like the game loop.
+// in a directory the host chooses. Reading never fails loudly: a damaged file, or anything in
+// a record's place that is not a regular file of at most 1 MB, opens as an empty record and
+// is kept aside for inspection. Single-threaded, like the game loop.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -47,6 +48,11 @@ struct RecordValue {
 // it to stand in for a crash or a full disk at the moment that matters most.
 using BeforeReplace = std::function<bool(const std::filesystem::path& temporaryFile)>;
 
+// Runs each time a record's file has changed (replaced, removed or put aside), with the
+// record's name. A host whose directory lives in memory until it copies it to lasting
+// storage (the browser's IndexedDB) copies it then, so that a closed page loses nothing.
+using FilesChanged = std::function<void(const std::string& recordName)>;
+
 class Record {
 public:
     Record(const Record&) = delete;
@@ -71,11 +77,13 @@ private:
     friend class RecordStore;
     Record(std::string name, std::optional<std::filesystem::path> file, BeforeReplace beforeReplace);
     void load();
+    void filesChanged() const;
 
     std::string name_;
     std::optional<std::filesystem::path> file_;  // none: the record lives in memory only
     BeforeReplace beforeReplace_;
     std::map<std::string, RecordValue> values_;  // ordered, so the file's key order is stable
+    const FilesChanged* filesChanged_ = nullptr;  // the store's
 };
 
 class RecordStore {
@@ -88,11 +96,14 @@ public:
     // Reads the record's file on first open; later opens of the name give the same object.
     // Names are 1 to 64 of [A-Za-z0-9_-]; any other name gives a record kept in memory only.
     Record& open(const std::string& name);
+    // Tells `callback` of every change to a record's file from now on.
+    void onFilesChanged(FilesChanged callback) { filesChanged_ = std::move(callback); }
 
 private:
     std::filesystem::path directory_;
     BeforeReplace beforeReplace_;
     std::map<std::string, std::unique_ptr<Record>> records_;
+    FilesChanged filesChanged_;
 };
 
 }  // namespace platform

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -348,6 +351,72 @@ TEST_F(RecordStoreTest, FileThatCannotBeReadOpensEmptyAndIsKeptAside) {
     EXPECT_TRUE(fs::is_directory(saves_ / "Tarnwick-01.rejected-1"));
     record.set("room", 1);
     EXPECT_TRUE(record.write());
+}
+
+// What stands in a record's place but is no regular file, or is too large to be a record.
+struct NotARecord {
+    std::string label;
+    std::function<void(const fs::path& file)> plant;
+};
+
+void PrintTo(const NotARecord& planted, std::ostream* out) {
+    *out << planted.label;
+}
+
+// Valid record text of exactly `bytes` bytes: one key holding a long text.
+std::string recordOfSize(std::size_t bytes) {
+    const std::string head = R"({"note": ")", tail = R"("})";
+    return head + std::string(bytes - head.size() - tail.size(), 'x') + tail;
+}
+
+const NotARecord notRecords[] = {
+    {"Fifo", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
+    {"SymlinkToDevZero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }},
+    {"FileOneByteOverTheCap", [](const fs::path& file) { writeText(file, recordOfSize((1u << 20) + 1)); }},
+};
+
+class NotARecordTest : public RecordStoreTest, public ::testing::WithParamInterface<NotARecord> {};
+
+// The store is opened in a child process under an alarm, so that a FIFO that blocks the open
+// or a device that never ends fails the test instead of hanging it or filling the memory.
+TEST_P(NotARecordTest, OpensEmptyAtOnceAndIsKeptAside) {
+    fs::create_directories(saves_);
+    GetParam().plant(recordFile("Tarnwick-01"));
+    const fs::path saves = saves_;
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            RecordStore store(saves);
+            std::_Exit(store.open("Tarnwick-01").size() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+
+    std::error_code error;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(recordFile("Tarnwick-01"), error)));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(saves_ / "Tarnwick-01.rejected-1", error)));
+    RecordStore store(saves_);
+    Record& record = store.open("Tarnwick-01");
+    EXPECT_EQ(record.size(), 0u);
+    record.set("room", 1);
+    EXPECT_TRUE(record.write());
+    EXPECT_EQ(readBack("Tarnwick-01", "room"), RecordValue(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NotARecordTest, ::testing::ValuesIn(notRecords),
+                         [](const auto& info) { return info.param.label; });
+
+TEST_F(RecordStoreTest, RecordAtTheSizeCapAndOneBehindASymlinkAreRead) {
+    fs::create_directories(saves_);
+    writeText(recordFile("Tarnwick-01"), recordOfSize(1u << 20));
+    writeText(root_ / "elsewhere.json", R"({"room": 6})");
+    fs::create_symlink(root_ / "elsewhere.json", recordFile("Tarnwick-02"));
+
+    RecordStore store(saves_);
+    EXPECT_EQ(store.open("Tarnwick-01").size(), 1u);
+    EXPECT_EQ(valueOf(store.open("Tarnwick-02"), "room"), RecordValue(6));
+    EXPECT_TRUE(fs::is_regular_file(recordFile("Tarnwick-01")));
+    EXPECT_TRUE(fs::is_symlink(recordFile("Tarnwick-02")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(saves_), fs::directory_iterator()), 2);  // nothing set aside
 }
 
 TEST_F(RecordStoreTest, SetAsideFilesNeverOverwriteEarlierOnes) {
