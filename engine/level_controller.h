@@ -4,6 +4,7 @@
 // supplies its tables (data) and its zoom-shot and window content.
 #include <array>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,9 @@ public:
 
     // ---- lifecycle fields ----
     int Score = 0;
+    // The score stops rising here rather than overflow: the largest multiple of the 7 a
+    // second adds that an int holds (about 9.7 years of counted play).
+    static constexpr int kMaxScore = std::numeric_limits<int>::max() / 7 * 7;
     int TIMECNT = 480;
     platform::TimerId gid = 0;
     platform::TimerId tInt = 0;

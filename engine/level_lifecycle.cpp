@@ -197,7 +197,7 @@ void LevelController::GAME_RESET_FUN() {
 void LevelController::gametimer() {
     const ShellSwitches& s = shell()->switches();
     if (!s.GAME_STARTED || s.HINT_PRESSED || s.GAME_DEACTIVE || s.HOME_PRESSED || s.gameInterPause) return;
-    Score += 7;
+    Score = Score > kMaxScore - 7 ? kMaxScore : Score + 7;
     if (platform::Clip* text = GAME_LEVEL.child("Scoretxt")) text->setText(std::to_string(Score));
 }
 

@@ -1,6 +1,10 @@
 // The saved-game record: seventeen keys written together, every array whole with its
-// placeholders, and a check that a record fits this level before anything trusts it.
+// placeholders. One walk lists the keys, each with the field it holds and the range its value
+// must keep; writing, checking and reading all follow it, so no key is written that is not
+// read back, and none is read unchecked.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <set>
 
 #include "engine/level_controller.h"
@@ -8,13 +12,68 @@
 namespace engine {
 namespace {
 
+using Rows = std::vector<std::vector<int>>;
+
+// A child index no view comes near. The index is clamped to the view's children where it is
+// used, so the bound only has to keep the number an int.
+constexpr int kMaxChildIndex = 10000;
+constexpr int kCountdownStart = 480;
+
+// The saved fields on their own: a record is checked by reading it into these, so that a
+// record that does not fit changes nothing in the controller.
+struct SavedFields {
+    int SameCount = 0;
+    bool SAME_HIT_ARR = false;
+    int GME_TOPCOUNT = 0;
+    int GME_TOTAL = 0;
+    int GME_FRAME = 0;
+    int GME_ID = 0;
+    Rows GME_BTNARR;
+    std::vector<int> GME_ARRAY;
+    std::vector<int> COMPLETE_ARR;
+    Rows OBJECTTAKE_ARR;
+    std::vector<int> HIT_ID_ARR;
+    Rows ZOOM_COMPLETE_ARR;
+    bool GME_STARTED = false;
+    bool GME_FINKEY = false;
+    int Score = 0;
+    int TIMECNT = 0;
+    bool GameComplete = false;
+};
+
+// Every key of the record in the order of the level's tables. `Fields` is the controller
+// (written or read) or SavedFields (checked); the visitor decides what a key means.
+template <class Fields, class Visitor>
+void walkRecord(Fields& f, const LevelDefinition& d, Visitor& v) {
+    int mostCopies = 1;  // the multi-copy counter counts copies of one item
+    for (std::size_t i = 1; i < d.copies.size(); ++i) mostCopies = std::max(mostCopies, d.copies[i]);
+    v.integer("SameCount", f.SameCount, 0, mostCopies);
+    v.flag("SAME_HIT_ARR", f.SAME_HIT_ARR);
+    v.integer("GME_TOPCOUNT", f.GME_TOPCOUNT, 0, d.zoomShots);
+    v.integer("GME_TOTAL", f.GME_TOTAL, d.items, d.items);
+    v.integer("GME_FRAME", f.GME_FRAME, 2, d.views + 1);
+    v.integer("GME_ID", f.GME_ID, 0, kMaxChildIndex);
+    v.rows("GME_BTNARR", f.GME_BTNARR, 2, d.views + 2, [](std::size_t) { return std::size_t(4); });
+    v.items("GME_ARRAY", f.GME_ARRAY, d.items);
+    v.marks("COMPLETE_ARR", f.COMPLETE_ARR, d.zoomShots);
+    v.rows("OBJECTTAKE_ARR", f.OBJECTTAKE_ARR, 1, d.items + 1, [&](std::size_t i) { return std::size_t(d.copies[i]); });
+    v.marks("HIT_ID_ARR", f.HIT_ID_ARR, d.flags);
+    v.rows("ZOOM_COMPLETE_ARR", f.ZOOM_COMPLETE_ARR, 1, d.zoomShots + 1,
+           [&](std::size_t i) { return d.completion[i].size(); });
+    v.flag("GME_STARTED", f.GME_STARTED);
+    v.flag("GME_FINKEY", f.GME_FINKEY);
+    v.integer("Score", f.Score, 0, LevelController::kMaxScore);
+    v.integer("TIMECNT", f.TIMECNT, 1, kCountdownStart);
+    v.flag("GameComplete", f.GameComplete);
+}
+
 List oneBased(const std::vector<int>& values) {
     List list{Value("")};
     for (std::size_t i = 1; i < values.size(); ++i) list.push_back(Value(values[i]));
     return list;
 }
 
-List oneBasedRows(const std::vector<std::vector<int>>& rows, std::size_t placeholders = 1) {
+List oneBasedRows(const Rows& rows, std::size_t placeholders) {
     List list;
     for (std::size_t i = 0; i < rows.size(); ++i)
         list.push_back(i < placeholders ? Value("") : Value(oneBased(rows[i])));
@@ -27,122 +86,137 @@ List zeroBased(const std::vector<int>& values) {
     return list;
 }
 
-bool isInteger(const Value* v, double low, double high) {
-    return v && v->isNumber() && std::isfinite(v->asNumber()) && v->asNumber() == std::floor(v->asNumber()) &&
-           v->asNumber() >= low && v->asNumber() <= high;
-}
+class Writer {
+public:
+    explicit Writer(platform::Record& record) : record_(record) {}
+    void integer(const char* key, int field, int, int) { record_.set(key, Value(field)); }
+    void flag(const char* key, bool field) { record_.set(key, Value(field)); }
+    void marks(const char* key, const std::vector<int>& field, std::size_t) { record_.set(key, Value(oneBased(field))); }
+    template <class RowLength>
+    void rows(const char* key, const Rows& field, std::size_t placeholders, std::size_t, RowLength) {
+        record_.set(key, Value(oneBasedRows(field, placeholders)));
+    }
+    void items(const char* key, const std::vector<int>& field, int) { record_.set(key, Value(zeroBased(field))); }
 
-bool isBool(const Value* v) { return v && v->isBool(); }
+private:
+    platform::Record& record_;
+};
 
-// A 1-based list of 0/1 marks with the given count (placeholder at 0).
-bool isMarks(const Value& v, std::size_t count) {
-    if (!v.isList() || v.asList().size() != count + 1) return false;
-    const List& l = v.asList();
-    if (!l[0].isText()) return false;
-    for (std::size_t i = 1; i < l.size(); ++i)
-        if (!isInteger(&l[i], 0, 1)) return false;
+// Reads each key into its field if the value has the key's shape and range. A record fits
+// when every key did and the record holds no other key.
+class Reader {
+public:
+    explicit Reader(const platform::Record& record) : record_(record) {}
+    bool fits() const { return fits_ && keys_ == record_.size(); }
+
+    void integer(const char* key, int& field, int low, int high) {
+        const Value* v = take(key);
+        if (!v || !isInteger(*v, low, high)) return fail();
+        field = int(v->asNumber());
+    }
+    void flag(const char* key, bool& field) {
+        const Value* v = take(key);
+        if (!v || !v->isBool()) return fail();
+        field = v->asBool();
+    }
+    void marks(const char* key, std::vector<int>& field, std::size_t count) {
+        const Value* v = take(key);
+        if (!v || !isMarks(*v, count)) return fail();
+        field = readMarks(*v);
+    }
+    template <class RowLength>
+    void rows(const char* key, Rows& field, std::size_t placeholders, std::size_t count, RowLength rowLength) {
+        const Value* v = take(key);
+        if (!v || !v->isList() || v->asList().size() != count) return fail();
+        const List& l = v->asList();
+        Rows out;
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            if (i < placeholders) {
+                if (!l[i].isText()) return fail();
+                out.emplace_back();
+            } else {
+                if (!isMarks(l[i], rowLength(i))) return fail();
+                out.push_back(readMarks(l[i]));
+            }
+        }
+        field = std::move(out);
+    }
+    // The held list: distinct item numbers of the level, newest first.
+    void items(const char* key, std::vector<int>& field, int itemCount) {
+        const Value* v = take(key);
+        if (!v || !v->isList() || v->asList().size() > std::size_t(itemCount)) return fail();
+        std::vector<int> out;
+        std::set<int> seen;
+        for (const Value& item : v->asList()) {
+            if (!isInteger(item, 1, itemCount) || !seen.insert(int(item.asNumber())).second) return fail();
+            out.push_back(int(item.asNumber()));
+        }
+        field = std::move(out);
+    }
+
+private:
+    const Value* take(const char* key) {
+        ++keys_;
+        return record_.get(key);
+    }
+    void fail() { fits_ = false; }
+
+    static bool isInteger(const Value& v, double low, double high) {
+        return v.isNumber() && std::isfinite(v.asNumber()) && v.asNumber() == std::floor(v.asNumber()) &&
+               v.asNumber() >= low && v.asNumber() <= high;
+    }
+    // A 1-based list of 0/1 marks with the given count (placeholder at 0).
+    static bool isMarks(const Value& v, std::size_t count) {
+        if (!v.isList() || v.asList().size() != count + 1) return false;
+        const List& l = v.asList();
+        if (!l[0].isText()) return false;
+        for (std::size_t i = 1; i < l.size(); ++i)
+            if (!isInteger(l[i], 0, 1)) return false;
+        return true;
+    }
+    static std::vector<int> readMarks(const Value& v) {
+        std::vector<int> out{0};
+        const List& l = v.asList();
+        for (std::size_t i = 1; i < l.size(); ++i) out.push_back(int(l[i].asNumber()));
+        return out;
+    }
+
+    const platform::Record& record_;
+    std::size_t keys_ = 0;
+    bool fits_ = true;
+};
+
+// What no single key shows: the open zoom shot belongs to the view the game continues in,
+// and every held item was picked up (a copy of it is marked taken).
+bool consistent(const SavedFields& f, const LevelDefinition& d) {
+    auto [first, last] = d.spotRanges[f.GME_FRAME - 1];
+    if (f.GME_TOPCOUNT != 0 && (f.GME_TOPCOUNT < first || f.GME_TOPCOUNT > last)) return false;
+    for (int item : f.GME_ARRAY) {
+        const std::vector<int>& copies = f.OBJECTTAKE_ARR[item];
+        if (std::find(copies.begin() + 1, copies.end(), 1) == copies.end()) return false;
+    }
     return true;
-}
-
-std::vector<int> readOneBased(const Value& v) {
-    std::vector<int> out{0};
-    const List& l = v.asList();
-    for (std::size_t i = 1; i < l.size(); ++i) out.push_back(int(l[i].asNumber()));
-    return out;
 }
 
 }  // namespace
 
 void LevelController::SAVE_FUN() {
-    record_->set("SameCount", Value(SameCount));
-    record_->set("SAME_HIT_ARR", Value(SAME_HIT_ARR));
-    record_->set("GME_TOPCOUNT", Value(GME_TOPCOUNT));
-    record_->set("GME_TOTAL", Value(GME_TOTAL));
-    record_->set("GME_FRAME", Value(GME_FRAME));
-    record_->set("GME_ID", Value(GME_ID));
-    record_->set("GME_BTNARR", Value(oneBasedRows(GME_BTNARR, 2)));
-    record_->set("GME_ARRAY", Value(zeroBased(GME_ARRAY)));
-    record_->set("COMPLETE_ARR", Value(oneBased(COMPLETE_ARR)));
-    record_->set("OBJECTTAKE_ARR", Value(oneBasedRows(OBJECTTAKE_ARR)));
-    record_->set("HIT_ID_ARR", Value(oneBased(HIT_ID_ARR)));
-    record_->set("ZOOM_COMPLETE_ARR", Value(oneBasedRows(ZOOM_COMPLETE_ARR)));
-    record_->set("GME_STARTED", Value(GME_STARTED));
-    record_->set("GME_FINKEY", Value(GME_FINKEY));
-    record_->set("Score", Value(Score));
-    record_->set("TIMECNT", Value(TIMECNT));
-    record_->set("GameComplete", Value(GameComplete));
+    Writer writer(*record_);
+    walkRecord(*this, definition_, writer);
     record_->write();
 }
 
 bool LevelController::recordFits() const {
-    const LevelDefinition& d = definition_;
-    const platform::Record& r = *record_;
-    if (!isInteger(r.get("SameCount"), 0, 1e6) || !isBool(r.get("SAME_HIT_ARR")) || !isBool(r.get("GME_STARTED")) ||
-        !isBool(r.get("GME_FINKEY")) || !isBool(r.get("GameComplete")) || !isInteger(r.get("GME_TOTAL"), d.items, d.items) ||
-        !isInteger(r.get("Score"), 0, 1e12) || !isInteger(r.get("TIMECNT"), 1, 480) ||
-        !isInteger(r.get("GME_FRAME"), 2, d.views + 1) || !isInteger(r.get("GME_TOPCOUNT"), 0, d.zoomShots) ||
-        !isInteger(r.get("GME_ID"), 0, 10000))
-        return false;
-    // An open zoom shot must belong to the view the game continues in.
-    int frame = int(r.get("GME_FRAME")->asNumber());
-    int open = int(r.get("GME_TOPCOUNT")->asNumber());
-    auto [first, last] = d.spotRanges[frame - 1];
-    if (open != 0 && (open < first || open > last)) return false;
-
-    if (!r.get("HIT_ID_ARR") || !isMarks(*r.get("HIT_ID_ARR"), d.flags)) return false;
-    if (!r.get("COMPLETE_ARR") || !isMarks(*r.get("COMPLETE_ARR"), d.zoomShots)) return false;
-    auto rowsFit = [](const Value* v, std::size_t rows, std::size_t placeholders, auto&& rowFits) {
-        if (!v || !v->isList() || v->asList().size() != rows) return false;
-        const List& l = v->asList();
-        for (std::size_t i = 0; i < l.size(); ++i)
-            if (i < placeholders ? !l[i].isText() : !rowFits(i, l[i])) return false;
-        return true;
-    };
-    if (!rowsFit(r.get("OBJECTTAKE_ARR"), d.items + 1, 1,
-                 [&](std::size_t i, const Value& row) { return isMarks(row, d.copies[i]); }))
-        return false;
-    if (!rowsFit(r.get("ZOOM_COMPLETE_ARR"), d.zoomShots + 1, 1,
-                 [&](std::size_t i, const Value& row) { return isMarks(row, d.completion[i].size()); }))
-        return false;
-    if (!rowsFit(r.get("GME_BTNARR"), d.views + 2, 2, [](std::size_t, const Value& row) { return isMarks(row, 4); }))
-        return false;
-    const Value* held = r.get("GME_ARRAY");
-    if (!held || !held->isList() || held->asList().size() > std::size_t(d.items)) return false;
-    std::set<int> seen;
-    for (const Value& item : held->asList()) {
-        if (!isInteger(&item, 1, d.items) || !seen.insert(int(item.asNumber())).second) return false;
-    }
-    return true;
+    SavedFields fields;
+    Reader reader(*record_);
+    walkRecord(fields, definition_, reader);
+    return reader.fits() && consistent(fields, definition_);
 }
 
 void LevelController::LOAD_FUN() {
-    const platform::Record& r = *record_;
     if (!recordFits()) return;
-    SameCount = int(r.get("SameCount")->asNumber());
-    SAME_HIT_ARR = r.get("SAME_HIT_ARR")->asBool();
-    GME_TOPCOUNT = int(r.get("GME_TOPCOUNT")->asNumber());
-    GME_TOTAL = int(r.get("GME_TOTAL")->asNumber());
-    GME_FRAME = int(r.get("GME_FRAME")->asNumber());
-    GME_ID = int(r.get("GME_ID")->asNumber());
-    GME_STARTED = r.get("GME_STARTED")->asBool();
-    GME_FINKEY = r.get("GME_FINKEY")->asBool();
-    Score = int(r.get("Score")->asNumber());
-    TIMECNT = int(r.get("TIMECNT")->asNumber());
-    GameComplete = r.get("GameComplete")->asBool();
-    HIT_ID_ARR = readOneBased(*r.get("HIT_ID_ARR"));
-    COMPLETE_ARR = readOneBased(*r.get("COMPLETE_ARR"));
-    auto rows = [](const Value& v, std::size_t placeholders) {
-        std::vector<std::vector<int>> out;
-        const List& l = v.asList();
-        for (std::size_t i = 0; i < l.size(); ++i)
-            out.push_back(i < placeholders ? std::vector<int>{} : readOneBased(l[i]));
-        return out;
-    };
-    OBJECTTAKE_ARR = rows(*r.get("OBJECTTAKE_ARR"), 1);
-    ZOOM_COMPLETE_ARR = rows(*r.get("ZOOM_COMPLETE_ARR"), 1);
-    GME_BTNARR = rows(*r.get("GME_BTNARR"), 2);
-    GME_ARRAY.clear();
-    for (const Value& item : r.get("GME_ARRAY")->asList()) GME_ARRAY.push_back(int(item.asNumber()));
+    Reader reader(*record_);
+    walkRecord(*this, definition_, reader);
 }
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 // A saved game is never trusted: a record that cannot be read, or whose values do not fit
 // the level, leaves the start page with a new game only, and the game goes on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -59,6 +63,7 @@ protected:
         };
         nlohmann::json rows = nlohmann::json::array({""});
         for (int i = 0; i < 19; ++i) rows.push_back(nlohmann::json::array({"", 0}));
+        rows[14] = nlohmann::json::array({"", 1});  // the held item was picked up
         nlohmann::json rules = nlohmann::json::array({""});
         for (int i = 0; i < 26; ++i) rules.push_back(nlohmann::json::array({"", 0}));
         nlohmann::json arrows = nlohmann::json::array({"", "", {"", 1, 0, 0, 0}, {"", 1, 1, 0, 0}, {"", 1, 1, 0, 0},
@@ -81,9 +86,7 @@ const std::vector<std::string> kToStartPage{"wait 6000",     "ad close", "wait 2
                                             "tap next_btns", "tap L1",   "wait 3000"};
 
 TEST_F(SavedGameTest, AGoodRecordOffersContinueAndRestoresIt) {
-    nlohmann::json record = goodRecord();
-    record["OBJECTTAKE_ARR"][14] = nlohmann::json::array({"", 1});
-    writeRecord(record.dump());
+    writeRecord(goodRecord().dump());
     auto lines = kToStartPage;
     for (const char* l : {"expect frame level.LOADBTN == 2", "tap level.LOADBTN", "expect viewframe == 3",
                           "expect held == 14", "expect score == 70", "expect time == 470"})
@@ -109,6 +112,26 @@ TEST_F(SavedGameTest, RecordsThatDoNotFitAreSetAsideAndNewGameStillPlays) {
         {"countdown at 0", [](nlohmann::json& r) { r["TIMECNT"] = 0; }},
         {"score as text", [](nlohmann::json& r) { r["Score"] = "70"; }},
         {"a key missing", [](nlohmann::json& r) { r.erase("GME_ID"); }},
+        {"an eighteenth key", [](nlohmann::json& r) { r["Unknown"] = 0; }},
+        {"an eighteenth key holding a large value", [](nlohmann::json& r) { r["Notes"] = std::string(100000, 'x'); }},
+        {"held item never picked up", [](nlohmann::json& r) { r["OBJECTTAKE_ARR"][14][1] = 0; }},
+        {"held item 0", [](nlohmann::json& r) { r["GME_ARRAY"] = {0}; }},
+        {"held list not a list", [](nlohmann::json& r) { r["GME_ARRAY"] = 14; }},
+        {"score above what an int holds", [](nlohmann::json& r) { r["Score"] = 3e9; }},
+        {"score far above", [](nlohmann::json& r) { r["Score"] = 1e12; }},
+        {"score one above its maximum", [](nlohmann::json& r) { r["Score"] = 2147483647; }},
+        {"score negative", [](nlohmann::json& r) { r["Score"] = -7; }},
+        {"score a fraction", [](nlohmann::json& r) { r["Score"] = 70.5; }},
+        {"countdown above its start", [](nlohmann::json& r) { r["TIMECNT"] = 481; }},
+        {"multi-copy counter beyond the level's copies", [](nlohmann::json& r) { r["SameCount"] = 2; }},
+        {"former child index beyond any view", [](nlohmann::json& r) { r["GME_ID"] = 3e9; }},
+        {"item count of another level", [](nlohmann::json& r) { r["GME_TOTAL"] = 16; }},
+        {"flag as a boolean", [](nlohmann::json& r) { r["HIT_ID_ARR"][3] = true; }},
+        {"arrow row too long", [](nlohmann::json& r) { r["GME_BTNARR"][2].push_back(0); }},
+        {"taken row of another length", [](nlohmann::json& r) { r["OBJECTTAKE_ARR"][3].push_back(0); }},
+        {"completion mark 2", [](nlohmann::json& r) { r["ZOOM_COMPLETE_ARR"][1][1] = 2; }},
+        {"placeholder a number", [](nlohmann::json& r) { r["COMPLETE_ARR"][0] = 0; }},
+        {"completion mark as text", [](nlohmann::json& r) { r["GameComplete"] = "false"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,6 +152,43 @@ TEST_F(SavedGameTest, RecordsThatDoNotFitAreSetAsideAndNewGameStillPlays) {
         EXPECT_EQ(play(lines), 0) << out.str();
         EXPECT_EQ(setAside(), 1);
     }
+}
+
+// Continuing near the top of the score: the tick stops at the largest multiple of 7 an int
+// holds, and the record written there is still a good one.
+TEST_F(SavedGameTest, TheScoreStopsAtItsMaximumInsteadOfOverflowing) {
+    nlohmann::json record = goodRecord();
+    record["Score"] = 2147483640;
+    writeRecord(record.dump());
+    auto lines = kToStartPage;
+    for (const char* l : {"expect frame level.LOADBTN == 2", "tap level.LOADBTN", "expect score == 2147483640",
+                          "wait 1000", "expect score == 2147483646", "wait 5000", "expect score == 2147483646",
+                          "deactivate", "expect record 1 Score == 2147483646", "restart"})
+        lines.push_back(l);
+    for (const std::string& l : kToStartPage) lines.push_back(l);
+    for (const char* l : {"expect frame level.LOADBTN == 2", "tap level.LOADBTN", "expect score == 2147483646",
+                          "wait 3000", "expect score == 2147483646"})
+        lines.push_back(l);
+    EXPECT_EQ(play(lines), 0) << out.str();
+    EXPECT_EQ(setAside(), 0);
+}
+
+// A FIFO where the record should be would block the open for good; the game runs in a child
+// under an alarm so that such a hang fails the test instead of stopping it.
+TEST_F(SavedGameTest, AFifoInPlaceOfTheRecordIsSetAsideAndNewGameStillPlays) {
+    ASSERT_EQ(::mkfifo((dir / "Tarnwick-01.json").c_str(), 0644), 0);
+    auto lines = kToStartPage;
+    for (const char* l : {"expect frame level.LOADBTN == 1", "tap level.Play_level", "expect viewframe == 2"})
+        lines.push_back(l);
+    EXPECT_EXIT(
+        {
+            ::alarm(20);
+            int status = play(lines);
+            if (status != 0) std::fputs(out.str().c_str(), stderr);
+            std::_Exit(status);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(setAside(), 1);
 }
 
 }  // namespace
