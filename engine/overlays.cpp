@@ -100,10 +100,11 @@ void LevelController::isConnectionOn() {
     // The level start page is never paused; every room view and the final page are.
     if (level->currentFrame() <= 1) return;
     s.gameInterPause = true;
-    // Never cancelled: a connection found within the second is hidden again by the next check.
+    // Never cancelled: a connection found within the second ends the pause, and then the
+    // pop-up must not come over the running game.
     after(1000, [this] {
         platform::Clip* now = GAME_LEVEL.get();
-        if (!now) return;
+        if (!now || hasWifi || hasMobile) return;
         services().sound.stopAll();
         if (platform::Clip* popUp = now->child("popUp")) popUp->setVisible(true);
     });

@@ -143,7 +143,7 @@ TEST_F(ConnectivityTest, ConnectionBackEndsThePauseAndRenewsTheBanner) {
     EXPECT_EQ(shell.soundResets, resets + 2);
 }
 
-TEST_F(ConnectivityTest, AConnectionWithinTheSecondStillLetsThePopUpShowWithoutPausing) {
+TEST_F(ConnectivityTest, AConnectionWithinTheSecondKeepsThePopUpAwayAndPlayRunning) {
     shell.network.setUp(false);
     startNewGame();
     wait(500);
@@ -151,14 +151,17 @@ TEST_F(ConnectivityTest, AConnectionWithinTheSecondStillLetsThePopUpShowWithoutP
     EXPECT_FALSE(shell.switches().gameInterPause);
     EXPECT_FALSE(popUpShown());
 
+    // The pending step finds the connection back and shows nothing.
     wait(500);
-    EXPECT_TRUE(popUpShown());
+    EXPECT_FALSE(popUpShown());
     EXPECT_FALSE(shell.switches().gameInterPause);
     wait(1000);
     EXPECT_EQ(game().Score, 14);
-    // The next check puts it away.
-    shell.network.setUp(true);
-    EXPECT_FALSE(popUpShown());
+    // Lost again after a reconnect within the second: the first step finds no connection
+    // and shows the pop-up.
+    shell.network.setUp(false);
+    wait(1000);
+    EXPECT_TRUE(popUpShown());
 }
 
 TEST_F(ConnectivityTest, EveryRoomViewHidesThePopUpAndShowsItAgainASecondLater) {
