@@ -37,7 +37,8 @@ std::vector<platform::ContentRequirement> gameContentRequirements() {
     };
     for (int level = 1; level <= 3; ++level)
         if (const engine::LevelDefinition* definition = levels::levelDefinition(level))
-            for (auto& r : engine::levelContentRequirements(*definition)) shell.push_back(std::move(r));
+            for (auto& r : engine::levelContentRequirements(*definition, levels::levelContent(level)))
+                shell.push_back(std::move(r));
     return shell;
 }
 

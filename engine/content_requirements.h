@@ -1,12 +1,17 @@
 #pragma once
-// The clips and labels of a level's content that the engine relies on, checked at start.
+// What a level's content must carry for the engine, the puzzles and the level's own steps
+// to find every clip and label they drive, checked at start. Everything here is read from
+// what the code itself runs on: the level's tables (views, spots, items, use rows, windows)
+// and its zoom-shot and window content, whose steps say what they look up.
 #include <vector>
 
+#include "engine/level_controller.h"
 #include "engine/level_definition.h"
 #include "platform/library.h"
 
 namespace engine {
 
-std::vector<platform::ContentRequirement> levelContentRequirements(const LevelDefinition& level);
+std::vector<platform::ContentRequirement> levelContentRequirements(const LevelDefinition& level,
+                                                                   const LevelContent& content);
 
 }  // namespace engine

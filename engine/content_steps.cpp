@@ -5,27 +5,33 @@
 namespace engine::steps {
 
 ContentAction all(std::vector<ContentAction> steps) {
-    return [steps = std::move(steps)](ZoomContext& c) {
-        for (const auto& s : steps)
-            if (s) s(c);
-    };
+    std::vector<ContentNeed> needed;
+    for (const auto& s : steps) needed.insert(needed.end(), s.needs().begin(), s.needs().end());
+    return {[steps = std::move(steps)](ZoomContext& c) {
+                for (const auto& s : steps)
+                    if (s) s(c);
+            },
+            std::move(needed)};
 }
 
 ContentAction stopOn(const std::string& label) {
-    return [label](ZoomContext& c) { c.closeUp->gotoAndStop(label); };
+    return {[label](ZoomContext& c) { c.closeUp->gotoAndStop(label); }, {needs::closeUpLabel(label)}};
 }
 
 ContentAction playFrom(const std::string& label) {
-    return [label](ZoomContext& c) { c.closeUp->gotoAndPlay(label); };
+    return {[label](ZoomContext& c) { c.closeUp->gotoAndPlay(label); }, {needs::closeUpLabel(label)}};
 }
 
 ContentAction ifFlag(int flag, const std::string& label, ContentAction otherwise) {
-    return [flag, label, otherwise = std::move(otherwise)](ZoomContext& c) {
-        if (c.level.flag(flag) == 1)
-            c.closeUp->gotoAndStop(label);
-        else if (otherwise)
-            otherwise(c);
-    };
+    std::vector<ContentNeed> needed{needs::closeUpLabel(label)};
+    needed.insert(needed.end(), otherwise.needs().begin(), otherwise.needs().end());
+    return {[flag, label, otherwise = std::move(otherwise)](ZoomContext& c) {
+                if (c.level.flag(flag) == 1)
+                    c.closeUp->gotoAndStop(label);
+                else if (otherwise)
+                    otherwise(c);
+            },
+            std::move(needed)};
 }
 
 ContentAction setFlag(int flag) {
@@ -40,10 +46,15 @@ ContentAction gateOpen() {
     return [](ZoomContext& c) { c.level.EnabledFunc(); };
 }
 
+std::string pickUpName(int item) { return "obj" + std::to_string(item) + "_0"; }
+
 ContentAction offer(std::vector<int> items) {
-    return [items = std::move(items)](ZoomContext& c) {
-        if (!items.empty()) c.level.SINGLE_OBJECT_PROC_FUN(c.closeUp, items);
-    };
+    std::vector<ContentNeed> needed;
+    for (int item : items) needed.push_back(needs::closeUpChild(pickUpName(item)));
+    return {[items = std::move(items)](ZoomContext& c) {
+                if (!items.empty()) c.level.SINGLE_OBJECT_PROC_FUN(c.closeUp, items);
+            },
+            std::move(needed)};
 }
 
 ContentAction startLabel(int flag) { return all({setFlag(flag), gateClosed()}); }
@@ -65,8 +76,11 @@ ContentAction closeAfter(double ms, int guardFlag, bool openGate) {
 }
 
 ContentAction armHotspot(const std::string& handlerName, ContentAction onTap) {
-    return [handlerName, onTap = std::move(onTap)](ZoomContext& c) {
-        platform::Clip* hotspot = c.closeUp->child("clickmc");
+    static const std::string kHotspot = "clickmc";
+    std::vector<ContentNeed> needed{needs::closeUpChild(kHotspot)};
+    needed.insert(needed.end(), onTap.needs().begin(), onTap.needs().end());
+    return {[handlerName, onTap = std::move(onTap)](ZoomContext& c) {
+        platform::Clip* hotspot = c.closeUp->child(kHotspot);
         if (!hotspot) return;
         LevelController* level = &c.level;
         ZoomContext captured = c;
@@ -77,13 +91,17 @@ ContentAction armHotspot(const std::string& handlerName, ContentAction onTap) {
             now.closeUp = closeUpRef.get();
             if (now.closeUp) onTap(now);
         });
-    };
+    }, std::move(needed)};
 }
 
 ContentAction roomLookByFlags(std::vector<std::pair<int, std::string>> looks, std::vector<int> prizeCopies) {
-    return [looks = std::move(looks), prizeCopies = std::move(prizeCopies)](ZoomContext& c) {
+    static const std::string kRest = "a1";
+    std::vector<ContentNeed> needed{needs::roomLookLabel(kRest)};
+    for (const auto& look : looks) needed.push_back(needs::roomLookLabel(look.second));
+    for (int item : prizeCopies) needed.push_back(needs::roomLookChild(pickUpName(item)));
+    return {[looks = std::move(looks), prizeCopies = std::move(prizeCopies)](ZoomContext& c) {
         if (!c.roomLook) return;
-        std::string label = "a1";
+        std::string label = kRest;
         for (const auto& [flag, look] : looks)
             if (c.level.flag(flag) == 1) {
                 label = look;
@@ -92,14 +110,25 @@ ContentAction roomLookByFlags(std::vector<std::pair<int, std::string>> looks, st
         c.roomLook->gotoAndStop(label);
         for (int item : prizeCopies)
             if (c.level.taken(item))
-                if (platform::Clip* copy = c.roomLook->child("obj" + std::to_string(item) + "_0")) copy->setVisible(false);
-    };
+                if (platform::Clip* copy = c.roomLook->child(pickUpName(item))) copy->setVisible(false);
+    }, std::move(needed)};
 }
 
 ContentAction offerInRoomLook(std::vector<int> items) {
-    return [items = std::move(items)](ZoomContext& c) {
-        if (c.roomLook) c.level.SINGLE_OBJECT_PROC_FUN(c.roomLook, items);
-    };
+    std::vector<ContentNeed> needed;
+    for (int item : items) needed.push_back(needs::roomLookChild(pickUpName(item)));
+    return {[items = std::move(items)](ZoomContext& c) {
+                if (c.roomLook) c.level.SINGLE_OBJECT_PROC_FUN(c.roomLook, items);
+            },
+            std::move(needed)};
+}
+
+ContentAction onlyIf(int flag, ContentAction then) {
+    std::vector<ContentNeed> needed = then.needs();
+    return {[flag, then = std::move(then)](ZoomContext& c) {
+                if (c.level.flag(flag) == 1 && then) then(c);
+            },
+            std::move(needed)};
 }
 
 ZoomShotContent dropSpot(int zoomShot, int useFlag, std::vector<int> prizes) {

@@ -40,6 +40,10 @@ ContentAction armHotspot(const std::string& handlerName, ContentAction onTap);
 ContentAction roomLookByFlags(std::vector<std::pair<int, std::string>> looks, std::vector<int> prizeCopies = {});
 // Room look that offers items lying in the room-look child itself.
 ContentAction offerInRoomLook(std::vector<int> items);
+// Runs `then` only while the flag is set.
+ContentAction onlyIf(int flag, ContentAction then);
+// The instance name of an item's pick-up picture obj<item>_0.
+std::string pickUpName(int item);
 
 // A zoom shot where one item is dropped: use flag F set by the drop of the item, prizes
 // offered at the end label a3.

@@ -50,33 +50,44 @@ void doorToFinalPage(LevelController& level, platform::Clip* door) {
     if (platform::Clip* clip = level.levelClip()) clip->gotoAndStop("FinalPage");
 }
 
-void bindDoor(LevelController& level, platform::Clip* door, const ExitDoorSpec& spec) {
-    if (!door) return;
-    LevelController* l = &level;
-    platform::ClipRef ref(door);
+// The door's labels, each with its action.
+platform::LabelActions doorActions(LevelController* l, platform::ClipRef ref, const ExitDoorSpec& spec) {
     auto on = [ref](auto step) {
         return [ref, step] {
             if (platform::Clip* d = ref.get()) step(d);
         };
     };
-    platform::bindLabels(door, level.owner(),
-                         {{"a1", on([l, spec](platform::Clip* d) { doorRest(*l, d, spec); })},
-                          {"a2", on([l, spec](platform::Clip*) { doorOpening(*l, spec); })},
-                          {"a3", on([l](platform::Clip* d) { doorOpen(*l, d); })},
-                          {"a4", on([l](platform::Clip* d) { doorToFinalPage(*l, d); })}});
+    return {{"a1", on([l, spec](platform::Clip* d) { doorRest(*l, d, spec); })},
+            {"a2", on([l, spec](platform::Clip*) { doorOpening(*l, spec); })},
+            {"a3", on([l](platform::Clip* d) { doorOpen(*l, d); })},
+            {"a4", on([l](platform::Clip* d) { doorToFinalPage(*l, d); })}};
 }
 
+void bindDoor(LevelController& level, platform::Clip* door, const ExitDoorSpec& spec) {
+    if (!door) return;
+    platform::bindLabels(door, level.owner(), doorActions(&level, platform::ClipRef(door), spec));
+}
+
+constexpr const char* kDoor = "door";
+
 ContentAction roomLook(const ExitDoorSpec& spec) {
-    return [spec](ZoomContext& c) {
-        if (!c.roomLook) return;
-        if (c.level.flag(spec.showDoorFlag) == 1) {
-            c.roomLook->gotoAndStop("a2");
-            // The door shows a1, so its a1 action runs right after this one.
-            bindDoor(c.level, c.roomLook->child("door"), spec);
-        } else {
-            c.roomLook->gotoAndStop("a1");
-        }
-    };
+    // What the door needs: every label its actions are bound to, and the label an opened
+    // door goes on to.
+    std::vector<std::string> doorLabels{spec.doorOpenedLabel};
+    for (const auto& [label, action] : doorActions(nullptr, {}, spec))
+        doorLabels.push_back(label);
+    return {[spec](ZoomContext& c) {
+                if (!c.roomLook) return;
+                if (c.level.flag(spec.showDoorFlag) == 1) {
+                    c.roomLook->gotoAndStop("a2");
+                    // The door shows a1, so its a1 action runs right after this one.
+                    bindDoor(c.level, c.roomLook->child(kDoor), spec);
+                } else {
+                    c.roomLook->gotoAndStop("a1");
+                }
+            },
+            {needs::roomLookLabel("a1"), needs::roomLookLabel("a2"),
+             {ContentNeed::In::RoomLook, {kDoor}, std::move(doorLabels)}}};
 }
 
 ContentAction closeUpEnd(const ExitDoorSpec& spec) {

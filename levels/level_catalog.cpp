@@ -34,6 +34,15 @@ const engine::LevelDefinition* levelDefinition(int level) {
     return &*catalog()[level];
 }
 
+engine::LevelContent levelContent(int level) {
+    switch (level) {
+        case 1: return level1Content();
+        case 2: return level2Content();
+        case 3: return level3Content();
+        default: return {};
+    }
+}
+
 std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* levelClip) {
     const engine::LevelDefinition* definition = levelDefinition(level);
     if (!definition || !levelClip) return nullptr;

@@ -114,8 +114,10 @@ struct Panel {
     OrderState state;
 };
 
+constexpr const char* kButton = "c";
+
 platform::Clip* buttonOf(platform::Clip* closeUp, int i) {
-    return closeUp ? closeUp->child("c" + std::to_string(i)) : nullptr;
+    return closeUp ? closeUp->child(partName(kButton, i)) : nullptr;
 }
 
 void tap(const std::shared_ptr<Panel>& p, engine::LevelController& level, platform::ClipRef closeUp,
@@ -204,7 +206,7 @@ const ClickOrder& clickOrder(std::string_view name) {
 engine::LabelSteps clickOrderCloseUp(const ClickOrder& table) {
     auto p = std::make_shared<Panel>(Panel{table, orderGlow(table.level).glow(), {}});
     const ClickOrder& t = p->table;
-    ContentAction setUp = [p](ZoomContext& c) { setUpButtons(p, c.level, c.closeUp); };
+    ContentAction setUp{[p](ZoomContext& c) { setUpButtons(p, c.level, c.closeUp); }, numberedParts(kButton, t.buttons)};
 
     engine::LabelSteps labels;
     if (t.hasHotspot) {

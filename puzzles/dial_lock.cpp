@@ -60,9 +60,9 @@ std::vector<DialLock> buildTable() {
 
 std::string handlerName(const DialLock& d) { return "NUM_CHANGE_FUN_" + std::to_string(d.zoomShot); }
 
-platform::Clip* dialOf(platform::Clip* closeUp, int i) {
-    return closeUp ? closeUp->child("c" + std::to_string(i)) : nullptr;
-}
+constexpr const char* kDial = "c";
+
+platform::Clip* dialOf(platform::Clip* closeUp, int i) { return closeUp ? closeUp->child(partName(kDial, i)) : nullptr; }
 
 // NUM_CHANGE_FUN_<N>: the tapped dial steps on; the lock opens when all dials match.
 void NUM_CHANGE_FUN(const DialLock& d, engine::LevelController& level, platform::ClipRef closeUpRef,
@@ -89,7 +89,7 @@ void NUM_CHANGE_FUN(const DialLock& d, engine::LevelController& level, platform:
 
 // The dial face: every dial back on frame 1 with the tap handler.
 ContentAction setUpDials(std::shared_ptr<const DialLock> d) {
-    return [d](ZoomContext& c) {
+    return {[d](ZoomContext& c) {
         engine::LevelController* level = &c.level;
         platform::ClipRef closeUp(c.closeUp);
         for (int i = 1; i <= d->dials(); ++i) {
@@ -101,7 +101,7 @@ ContentAction setUpDials(std::shared_ptr<const DialLock> d) {
                 NUM_CHANGE_FUN(*d, *level, closeUp, e.currentTarget);
             });
         }
-    };
+    }, numberedParts(kDial, d->dials())};
 }
 
 }  // namespace

@@ -22,10 +22,27 @@ platform::Glow GlowValues::glow() const {
     return g;
 }
 
+std::string subTargetName(int item) { return "s_" + std::to_string(item); }
+
 void showSubTargets(engine::LevelController& level, platform::Clip* container, const std::vector<SubTarget>& targets) {
     if (!container) return;
     for (const SubTarget& t : targets)
-        if (platform::Clip* s = container->child("s_" + std::to_string(t.item))) s->setVisible(level.flag(t.flag) == 1);
+        if (platform::Clip* s = container->child(subTargetName(t.item))) s->setVisible(level.flag(t.flag) == 1);
+}
+
+std::string partName(const char* prefix, int i) { return prefix + std::to_string(i); }
+
+std::vector<engine::ContentNeed> numberedParts(const char* prefix, int count) {
+    std::vector<engine::ContentNeed> parts;
+    for (int i = 1; i <= count; ++i) parts.push_back(engine::needs::closeUpChild(partName(prefix, i)));
+    return parts;
+}
+
+ContentAction subTargetsShown(std::vector<SubTarget> targets) {
+    std::vector<engine::ContentNeed> needed;
+    for (const SubTarget& t : targets) needed.push_back(engine::needs::closeUpChild(subTargetName(t.item)));
+    return {[targets = std::move(targets)](ZoomContext& c) { showSubTargets(c.level, c.closeUp, targets); },
+            std::move(needed)};
 }
 
 namespace {
@@ -34,7 +51,7 @@ void hideTakenCopies(ZoomContext& c, platform::Clip* container, const std::vecto
     if (!container) return;
     for (int item : items)
         if (c.level.taken(item))
-            if (platform::Clip* copy = container->child("obj" + std::to_string(item) + "_0")) copy->setVisible(false);
+            if (platform::Clip* copy = container->child(engine::steps::pickUpName(item))) copy->setVisible(false);
 }
 
 }  // namespace
@@ -45,15 +62,21 @@ void applyRoomLook(engine::ZoomShotContent& zoomShot, const RoomLook& look) {
         zoomShot.afterLook = nullptr;
         return;
     }
-    zoomShot.roomLook = [look](ZoomContext& c) {
-        for (const auto& [flag, label] : look.looks)
-            if (c.level.flag(flag) == 1) {
-                c.zoomShot->gotoAndStop(label);
-                return;
-            }
-        showSubTargets(c.level, c.zoomShot, look.subTargets);
-    };
-    zoomShot.afterLook = [copies = look.prizeCopies](ZoomContext& c) { hideTakenCopies(c, c.zoomShot, copies); };
+    std::vector<engine::ContentNeed> looks, copies;
+    for (const auto& [flag, label] : look.looks) looks.push_back(engine::needs::zoomShotLabel(label));
+    for (const SubTarget& t : look.subTargets) looks.push_back(engine::needs::zoomShotChild(subTargetName(t.item)));
+    for (int item : look.prizeCopies) copies.push_back(engine::needs::zoomShotChild(engine::steps::pickUpName(item)));
+    zoomShot.roomLook = {[look](ZoomContext& c) {
+                             for (const auto& [flag, label] : look.looks)
+                                 if (c.level.flag(flag) == 1) {
+                                     c.zoomShot->gotoAndStop(label);
+                                     return;
+                                 }
+                             showSubTargets(c.level, c.zoomShot, look.subTargets);
+                         },
+                         std::move(looks)};
+    zoomShot.afterLook = {[copies = look.prizeCopies](ZoomContext& c) { hideTakenCopies(c, c.zoomShot, copies); },
+                          std::move(copies)};
 }
 
 ContentAction closedLabel(ClosedLabel closed) {
@@ -63,7 +86,12 @@ ContentAction closedLabel(ClosedLabel closed) {
         c.closeUp->gotoAndStop(closed.opensTo);
     };
     ContentAction arm = engine::steps::armHotspot(closed.hotspotHandler, std::move(onTap));
-    return [closed, arm](ZoomContext& c) {
+    std::vector<engine::ContentNeed> needed{engine::needs::closeUpLabel(closed.label),
+                                            engine::needs::closeUpLabel(closed.opensTo)};
+    if (closed.skipFlag) needed.push_back(engine::needs::closeUpLabel(closed.skipTo));
+    for (const SubTarget& t : closed.subTargets) needed.push_back(engine::needs::closeUpChild(subTargetName(t.item)));
+    needed.insert(needed.end(), arm.needs().begin(), arm.needs().end());
+    return {[closed, arm](ZoomContext& c) {
         if (closed.skipFlag && c.level.flag(closed.skipFlag) == 1) {
             c.closeUp->gotoAndStop(closed.skipTo);
             return;
@@ -71,11 +99,14 @@ ContentAction closedLabel(ClosedLabel closed) {
         c.closeUp->gotoAndStop(closed.label);
         showSubTargets(c.level, c.closeUp, closed.subTargets);
         arm(c);
-    };
+    }, std::move(needed)};
 }
 
 ContentAction waitLabel(ItemStep step, std::string faceLabel) {
-    return [step, faceLabel](ZoomContext& c) {
+    std::vector<engine::ContentNeed> needed{engine::needs::closeUpLabel(faceLabel),
+                                            engine::needs::closeUpLabel(step.waitLabel)};
+    for (const SubTarget& t : step.subTargets) needed.push_back(engine::needs::closeUpChild(subTargetName(t.item)));
+    return {[step, faceLabel](ZoomContext& c) {
         if (c.level.flag(step.flag) == 1) {
             c.closeUp->gotoAndStop(faceLabel);
             return;
@@ -83,7 +114,7 @@ ContentAction waitLabel(ItemStep step, std::string faceLabel) {
         c.closeUp->gotoAndStop(step.waitLabel);
         if (step.waitOpensGate) c.level.EnabledFunc();
         showSubTargets(c.level, c.closeUp, step.subTargets);
-    };
+    }, std::move(needed)};
 }
 
 ContentAction stepAnimationLabel(ItemStep step) {
@@ -95,7 +126,9 @@ ContentAction stepAnimationLabel(ItemStep step) {
 }
 
 ContentAction faceLabel(std::string label, int solvedFlag, std::string endLabel, bool opensGate, ContentAction setUp) {
-    return [label, solvedFlag, endLabel, opensGate, setUp](ZoomContext& c) {
+    std::vector<engine::ContentNeed> needed{engine::needs::closeUpLabel(label), engine::needs::closeUpLabel(endLabel)};
+    needed.insert(needed.end(), setUp.needs().begin(), setUp.needs().end());
+    return {[label, solvedFlag, endLabel, opensGate, setUp](ZoomContext& c) {
         if (c.level.flag(solvedFlag) == 1) {
             c.closeUp->gotoAndStop(endLabel);
             return;
@@ -103,7 +136,7 @@ ContentAction faceLabel(std::string label, int solvedFlag, std::string endLabel,
         c.closeUp->gotoAndStop(label);
         if (opensGate) c.level.EnabledFunc();
         setUp(c);
-    };
+    }, std::move(needed)};
 }
 
 ContentAction solvedLabel(int setsFlag, bool clearsSubZoom) {

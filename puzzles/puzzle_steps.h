@@ -87,6 +87,14 @@ engine::ContentAction solvedLabel(int setsFlag, bool clearsSubZoom);
 
 // Shows each sub-target s_<item> of `container` exactly while its flag is set.
 void showSubTargets(engine::LevelController& level, platform::Clip* container, const std::vector<SubTarget>& targets);
+// The same on the close-up child, as a content step.
+engine::ContentAction subTargetsShown(std::vector<SubTarget> targets);
+// The instance name s_<item> of a sub-target.
+std::string subTargetName(int item);
+// The parts a puzzle face numbers from 1 (dials c1.., tiles m1..): their instance names, and
+// what the face's set-up needs of the close-up child.
+std::string partName(const char* prefix, int i);
+std::vector<engine::ContentNeed> numberedParts(const char* prefix, int count);
 
 // The number a tile or button carries in its instance name after the first character
 // ("c12" is 12, "m7" is 7); 0 when there is none.

@@ -83,8 +83,10 @@ struct Grid {
     std::string prefix() const { return "Z_" + std::to_string(table.zoomShot) + "_CLIP_"; }
 };
 
+constexpr const char* kTile = "m";
+
 platform::Clip* tileOf(platform::Clip* closeUp, int n) {
-    return closeUp ? closeUp->child("m" + std::to_string(n)) : nullptr;
+    return closeUp ? closeUp->child(partName(kTile, n)) : nullptr;
 }
 
 // Z_<N>_CLIP_checkFun: run after every swap, never after a tap alone.
@@ -197,7 +199,7 @@ void fun1(const std::shared_ptr<Grid>& g, engine::LevelController& level, platfo
 
 // Z_<N>_CLIP_MoveFun1: the grid face from the start table, nothing picked.
 ContentAction moveFun1(std::shared_ptr<Grid> g) {
-    return [g](ZoomContext& c) {
+    return {[g](ZoomContext& c) {
         g->state = {};
         engine::LevelController* level = &c.level;
         platform::ClipRef closeUp(c.closeUp);
@@ -211,7 +213,7 @@ ContentAction moveFun1(std::shared_ptr<Grid> g) {
             level->onTap(tile, g->prefix() + "fun1",
                          [g, level, closeUp](platform::PointerEvent& e) { fun1(g, *level, closeUp, e.currentTarget); });
         }
-    };
+    }, numberedParts(kTile, g->table.tiles())};
 }
 
 }  // namespace

@@ -72,7 +72,13 @@ void rotateFun(Puzzle& p, engine::LevelController& level, platform::Clip* closeU
 
 // Z_9_CLIP_func: the face set-up.
 ContentAction setUpFace(std::shared_ptr<Puzzle> p) {
-    return [p](ZoomContext& c) {
+    const SymbolStop& t = p->table;
+    std::vector<engine::ContentNeed> needed;
+    for (const char* name : kButtons) needed.push_back(engine::needs::closeUpChild(name));
+    // A window is a range of label names; a symbol passes through it where it carries the first.
+    for (const std::string& symbol : {t.firstSymbol, t.secondSymbol})
+        needed.push_back(engine::needs::closeUpChild(symbol, {t.windowFrom}));
+    return {[p](ZoomContext& c) {
         p->state = {};
         engine::LevelController* level = &c.level;
         platform::ClipRef closeUp(c.closeUp);
@@ -83,7 +89,7 @@ ContentAction setUpFace(std::shared_ptr<Puzzle> p) {
                 p->state.rot_strR = numberInName(e.currentTarget->name());
                 rotateFun(*p, *level, now);
             });
-    };
+    }, std::move(needed)};
 }
 
 }  // namespace

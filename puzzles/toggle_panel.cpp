@@ -41,8 +41,10 @@ std::vector<TogglePanel> buildTable() {
 
 std::string handlerName(const TogglePanel& p) { return "CLICK_Z_" + std::to_string(p.zoomShot) + "_CLIP_FUNCTION"; }
 
+constexpr const char* kTile = "c";
+
 platform::Clip* tileOf(platform::Clip* closeUp, int i) {
-    return closeUp ? closeUp->child("c" + std::to_string(i)) : nullptr;
+    return closeUp ? closeUp->child(partName(kTile, i)) : nullptr;
 }
 
 // Z_<N>_CLIP_Function: the tiles against the solution, then the precondition, once.
@@ -65,7 +67,7 @@ void tapTile(const TogglePanel& p, engine::LevelController& level, platform::Cli
 }
 
 ContentAction setUpTiles(std::shared_ptr<const TogglePanel> p) {
-    return [p](ZoomContext& c) {
+    return {[p](ZoomContext& c) {
         engine::LevelController* level = &c.level;
         platform::ClipRef closeUp(c.closeUp);
         for (int i = 1; i <= p->tiles(); ++i) {
@@ -76,7 +78,7 @@ ContentAction setUpTiles(std::shared_ptr<const TogglePanel> p) {
                 tapTile(*p, *level, closeUp, e.currentTarget);
             });
         }
-    };
+    }, numberedParts(kTile, p->tiles())};
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ public:
     Level1(const engine::LevelDefinition& definition, platform::Clip* levelClip);
 };
 
+// What the level brings to the engine: its walls' zoom shots and its windows.
+engine::LevelContent level1Content();
 // The zoom shots of each wall and the window's content.
 std::vector<engine::ZoomShotContent> level1WallA1();
 std::vector<engine::ZoomShotContent> level1WallA2();

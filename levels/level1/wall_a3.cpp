@@ -18,15 +18,7 @@ namespace {
 ZoomShotContent deskLamp() {
     ZoomShotContent z;
     z.number = 16;
-    z.roomLook = [](ZoomContext& c) {
-        if (!c.roomLook) return;
-        if (c.level.flag(18) == 1) {
-            c.roomLook->gotoAndStop("a2");
-            c.level.SINGLE_OBJECT_PROC_FUN(c.roomLook, {17});
-        } else {
-            c.roomLook->gotoAndStop("a1");
-        }
-    };
+    z.roomLook = all({roomLookByFlags({{18, "a2"}}), onlyIf(18, offerInRoomLook({17}))});
     z.closeUp = {{"a1", ifFlag(18, "a3", stopOn("a1"))},
                  {"a2", all({gateClosed(), setFlag(18)})},
                  {"a3", all({stopOn("a3"), closeAfter(120, 19, true)})}};

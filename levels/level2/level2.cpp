@@ -3,9 +3,11 @@
 namespace levels {
 
 Level2::Level2(const engine::LevelDefinition& definition, platform::Clip* levelClip)
-    : engine::LevelController(definition,
-                              engine::LevelContent::fromWalls({level2WallA1, level2WallA2, level2WallA3},
-                                                              level2Windows()),
-                              levelClip) {}
+    : engine::LevelController(definition, level2Content(), levelClip) {}
+
+engine::LevelContent level2Content() {
+    return engine::LevelContent::fromWalls({level2WallA1, level2WallA2, level2WallA3},
+                                           level2Windows());
+}
 
 }  // namespace levels

@@ -12,6 +12,8 @@ public:
     Level2(const engine::LevelDefinition& definition, platform::Clip* levelClip);
 };
 
+// What the level brings to the engine: its walls' zoom shots and its windows.
+engine::LevelContent level2Content();
 // The zoom shots of each wall and the windows' content.
 std::vector<engine::ZoomShotContent> level2WallA1();
 std::vector<engine::ZoomShotContent> level2WallA2();

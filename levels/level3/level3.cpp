@@ -3,9 +3,11 @@
 namespace levels {
 
 Level3::Level3(const engine::LevelDefinition& definition, platform::Clip* levelClip)
-    : engine::LevelController(definition,
-                              engine::LevelContent::fromWalls({level3WallA1, level3WallA2, level3WallA3},
-                                                              {level3Window1()}),
-                              levelClip) {}
+    : engine::LevelController(definition, level3Content(), levelClip) {}
+
+engine::LevelContent level3Content() {
+    return engine::LevelContent::fromWalls({level3WallA1, level3WallA2, level3WallA3},
+                                           {level3Window1()});
+}
 
 }  // namespace levels

@@ -11,6 +11,8 @@ public:
     Level3(const engine::LevelDefinition& definition, platform::Clip* levelClip);
 };
 
+// What the level brings to the engine: its walls' zoom shots and its windows.
+engine::LevelContent level3Content();
 // The zoom shots of each wall and the window's content.
 std::vector<engine::ZoomShotContent> level3WallA1();
 std::vector<engine::ZoomShotContent> level3WallA2();

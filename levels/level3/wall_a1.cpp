@@ -42,9 +42,11 @@ ZoomShotContent instrumentChest() {
 ZoomShotContent windowSeat() {
     ZoomShotContent z;
     z.number = 4;
-    z.roomLook = [](ZoomContext& c) {
-        if (c.level.taken(3)) c.zoomShot->gotoAndStop("a3");
-    };
+    const std::string taken = "a3";
+    z.roomLook = {[taken](ZoomContext& c) {
+                      if (c.level.taken(3)) c.zoomShot->gotoAndStop(taken);
+                  },
+                  {engine::needs::zoomShotLabel(taken)}};
     z.closeUp = {{"a1", all({stopOn("a1"), offer({3})})}};
     return z;
 }

@@ -23,9 +23,7 @@ ZoomShotContent balanceScales() {
     ZoomShotContent z;
     z.number = 28;
     setOwnLook(z, {{42, "a3"}}, {24}, weights);
-    z.closeUp = {{"a1", ifFlag(42, "a3", all({stopOn("a1"), [weights](ZoomContext& c) {
-                                                  puzzles::showSubTargets(c.level, c.closeUp, weights);
-                                              }}))},
+    z.closeUp = {{"a1", ifFlag(42, "a3", all({stopOn("a1"), puzzles::subTargetsShown(weights)}))},
                  {"a2", gateClosed()},
                  {"a3", all({gateOpen(), stopOn("a3"), offer({24})})}};
     return z;
