@@ -52,6 +52,9 @@ void LevelController::PAN_DOWN_FUN(PointerEvent& e) {
     platform::Clip* level = GAME_LEVEL.get();
     platform::Clip* proxy = GME_CAL_CLIP.get();
     if (!level || !proxy) return;
+    // A fly-in still under way shares the proxy: it ends now, the icons on their slots as
+    // its end leaves them, so the proxy shows the pressed item under the finger at once.
+    services().stage.tweens().finish(proxy);
     PAN_PRESSED = true;
     proxy->gotoAndStop(item);
     platform::Point pointer = services().stage.pointer();

@@ -64,6 +64,23 @@ void Tweens::update(std::int64_t now, const std::function<void(const std::functi
     for (auto& cb : callbacks) invoke(cb);
 }
 
+void Tweens::finish(const Clip* clip) {
+    if (!clip) return;
+    std::vector<std::function<void()>> callbacks;
+    for (auto& t : tweens_) {
+        if (t.done || t.clip.get() != clip) continue;
+        t.done = true;
+        if (t.owner.expired()) continue;
+        set(*t.clip.get(), t.property, t.to);
+        if (t.onComplete)
+            callbacks.push_back([fn = std::move(t.onComplete), owner = t.owner] {
+                if (!owner.expired()) fn();
+            });
+    }
+    // The list is settled before a callback can start new tweens.
+    for (auto& cb : callbacks) cb();
+}
+
 bool Tweens::active(const Clip* clip) const {
     return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return !t.done && t.clip.get() == clip; });
 }

@@ -21,6 +21,9 @@ public:
     // Advances every tween to `now`; completion callbacks run through `invoke`.
     void update(std::int64_t now, const std::function<void(const std::function<void()>&)>& invoke);
     void setNow(std::int64_t now) { now_ = now; }
+    // Ends the running tweens of a clip at once: each puts the clip at its end value, and
+    // its completion runs now, as when its time is up.
+    void finish(const Clip* clip);
     bool active(const Clip* clip) const;
     std::size_t count() const { return tweens_.size(); }
 

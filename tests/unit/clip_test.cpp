@@ -258,4 +258,30 @@ TEST_F(ClipTest, SineEaseInTweenReachesItsTargetAndCallsBack) {
     EXPECT_TRUE(done);
 }
 
+TEST_F(ClipTest, FinishingAClipsTweensPutsItAtTheirEndsAndCallsBackOnce) {
+    Clip* button = root->child("panel")->child("button");
+    Clip* panel = root->child("panel");
+    int done = 0, panelDone = 0;
+    stage->tweens().start(owner, button, TweenProperty::X, 300, 500, Easing::SineIn);
+    stage->tweens().start(owner, button, TweenProperty::Y, 200, 500, Easing::SineIn, [&] { ++done; });
+    stage->tweens().start(owner, panel, TweenProperty::X, 0, 500, Easing::Linear, [&] { ++panelDone; });
+    stage->advanceBy(100);
+    stage->tweens().finish(button);
+    EXPECT_DOUBLE_EQ(button->x(), 300);
+    EXPECT_DOUBLE_EQ(button->y(), 200);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(stage->tweens().active(button));
+    // Moved from code afterwards, the clip stays put; the other clip's tween runs on.
+    button->setPosition(5, 6);
+    stage->advanceBy(500);
+    EXPECT_DOUBLE_EQ(button->x(), 5);
+    EXPECT_DOUBLE_EQ(button->y(), 6);
+    EXPECT_EQ(done, 1);
+    EXPECT_DOUBLE_EQ(panel->x(), 0);
+    EXPECT_EQ(panelDone, 1);
+    // Nothing left to finish: nothing happens.
+    stage->tweens().finish(button);
+    EXPECT_EQ(done, 1);
+}
+
 }  // namespace
