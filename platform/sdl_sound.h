@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/click_sound.h"
 #include "platform/services.h"
 
 namespace platform {
-
-// A short UI click: a falling tone with a brief noise transient, mono int16. Silent at
-// both ends so starting or cutting it never pops.
-std::vector<std::int16_t> synthesiseClick(int sampleRate);
 
 class SdlSound : public SoundService {
 public:
