@@ -1,0 +1,514 @@
+#include "platform/web_canvas.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
+#include "platform/geometry.h"
+#include "platform/stage.h"
+
+// web/canvas2d.js carries these out.
+extern "C" {
+int escape_canvas_attach(const char* selector);
+void escape_canvas_detach(int handle);
+void escape_canvas_run(int handle, const double* commands, int count, const char* text);
+double escape_canvas_text_width(const char* utf8, int length, double size, int bold);
+}
+
+namespace platform {
+namespace {
+
+// The command codes of the packed frame; web/canvas2d.js reads the same table.
+enum Op : int {
+    kFrame = 1,         // width height: size the backing store, reset, clear to black
+    kSave = 2,
+    kRestore = 3,
+    kSetTransform = 4,  // a b c d e f: the whole user-to-device matrix
+    kClip = 5,          // x y w h
+    kBeginPath = 6,
+    kMoveTo = 7,        // x y
+    kLineTo = 8,        // x y
+    kCurveTo = 9,       // x1 y1 x2 y2 x3 y3
+    kClosePath = 10,
+    kRect = 11,         // x y w h
+    kRoundedRect = 12,  // x y w h r (r already limited to half the shorter side)
+    kEllipse = 13,      // cx cy rx ry
+    kFill = 14,         // paint
+    kStroke = 15,       // width paint
+    kText = 16,         // x y size bold align r g b a textOffset
+    kLayerBegin = 17,   // depth clipCount (matrix x y w h)* matrix
+    kLayerEnd = 18,     // depth paint alpha clear(x0 y0 x1 y1) area(x0 y0 x1 y1) glowId [glow]
+    kPictureBegin = 19, // id width height
+    kPictureEnd = 20,
+    kPictureDraw = 21,  // id x y
+    kPictureDrop = 22,  // id
+};
+// A paint is: 0 r g b a, or 1 x0 y0 x1 y1 stopCount (offset r g b a)*; channels 0..255, alpha 0..1.
+
+constexpr int kBlurPasses = 3;
+constexpr double kMinDeterminant = 1e-12;
+constexpr double kMiterReach = 10.0;
+constexpr int kPictureMargin = 2;
+constexpr std::size_t kMinCachePixels = 4 * 1024 * 1024;
+constexpr std::size_t kCacheScreens = 4;
+
+double unit(double v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
+bool finite(double v) { return std::isfinite(v); }
+
+// The Cairo canvas blurs with three box passes whose radii add up to the reach; a
+// Gaussian of the same variance is what the browser's blur draws instead.
+double blurDeviation(int radius) {
+    double variance = 0;
+    for (int i = 0; i < kBlurPasses; ++i) {
+        const int r = radius / kBlurPasses + (i < radius % kBlurPasses ? 1 : 0);
+        variance += r * (r + 1) / 3.0;
+    }
+    return std::sqrt(variance);
+}
+
+int glowRadius(double blur, double scale) {
+    const double reach = blur * scale;
+    return finite(reach) ? static_cast<int>(std::lround(std::clamp(reach, 0.0, 1000.0))) : 0;
+}
+
+}  // namespace
+
+void WebCanvas::DeviceBox::add(double x, double y) {
+    if (empty) {
+        *this = {x, y, x, y, false};
+        return;
+    }
+    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+}
+
+void WebCanvas::DeviceBox::add(const DeviceBox& other) {
+    if (other.empty) return;
+    add(other.x0, other.y0);
+    add(other.x1, other.y1);
+}
+
+std::size_t WebCanvas::CacheKeyHash::operator()(const CacheKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.key);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<double>()(k.scaleX));
+    mix(std::hash<double>()(k.scaleY));
+    mix(static_cast<std::size_t>(k.fractionX * 8 + k.fractionY));
+    return h;
+}
+
+WebCanvas::WebCanvas(const std::string& selector) : handle_(escape_canvas_attach(selector.c_str())) {
+    commands_.reserve(1 << 16);
+    text_.reserve(1 << 12);
+}
+
+WebCanvas::~WebCanvas() {
+    if (handle_ >= 0) escape_canvas_detach(handle_);
+}
+
+void WebCanvas::beginFrame(int backingWidth, int backingHeight) {
+    if (!commands_.empty()) endFrame();
+    backingWidth = std::max(backingWidth, 1), backingHeight = std::max(backingHeight, 1);
+    if (backingWidth != backingWidth_ || backingHeight != backingHeight_) {
+        // Pictures drawn at the old scale would never match again.
+        dropPictures();
+        backingWidth_ = backingWidth, backingHeight_ = backingHeight;
+        cacheLimit_ = std::max(kMinCachePixels, kCacheScreens * static_cast<std::size_t>(backingWidth) *
+                                                    static_cast<std::size_t>(backingHeight));
+    }
+    frameMatrix_ = {double(backingWidth_) / Stage::kWidth, 0, 0, double(backingHeight_) / Stage::kHeight, 0, 0};
+    state_.stack.clear();
+    state_.clips.clear();
+    state_.matrix = frameMatrix_;
+    state_.invisible = false;
+    state_.openLayers = 0;
+    state_.width = backingWidth_, state_.height = backingHeight_;
+    pathOpen_ = false;
+    path_ = {};
+    emit(kFrame), emit(backingWidth_), emit(backingHeight_);
+    emit(kSetTransform), emitMatrix(frameMatrix_);
+}
+
+void WebCanvas::endFrame() {
+    unwindTarget();
+    if (handle_ >= 0 && !commands_.empty()) {
+        text_.push_back('\0');
+        escape_canvas_run(handle_, commands_.data(), static_cast<int>(commands_.size()), text_.data());
+    }
+    commands_.clear();
+    text_.clear();
+}
+
+void WebCanvas::unwindTarget() {
+    while (!state_.stack.empty()) {
+        if (!state_.stack.back().layer) {
+            restore();
+            continue;
+        }
+        // An unfinished layer is dropped, as the Cairo canvas drops an unfinished group.
+        const StackEntry layer = state_.stack.back();
+        state_.stack.pop_back();
+        --state_.openLayers;
+        state_.matrix = layer.matrix;
+        state_.invisible = layer.invisible;
+        state_.clips.resize(layer.clips);
+        if (layer.grouped) emitLayerEnd(layer, 0, nullptr);
+    }
+}
+
+void WebCanvas::emitMatrix(const Matrix& m) {
+    emit(m.a), emit(m.b), emit(m.c), emit(m.d), emit(m.tx), emit(m.ty);
+}
+
+void WebCanvas::emitColor(const Color& c) {
+    emit(std::round(unit(c.r) * 255)), emit(std::round(unit(c.g) * 255)), emit(std::round(unit(c.b) * 255));
+    emit(unit(c.a));
+}
+
+void WebCanvas::emitPaint(const Paint& paint) {
+    if (!paint.gradient) {
+        emit(0), emitColor(paint.color);
+        return;
+    }
+    emit(1), emit(paint.x0), emit(paint.y0), emit(paint.x1), emit(paint.y1);
+    emit(static_cast<double>(paint.stops.size()));
+    for (const GradientStop& stop : paint.stops) emit(unit(stop.offset)), emitColor(stop.color);
+}
+
+void WebCanvas::save() {
+    state_.stack.push_back({.layer = false,
+                            .grouped = false,
+                            .invisible = state_.invisible,
+                            .matrix = state_.matrix,
+                            .clips = state_.clips.size(),
+                            .drawn = {}});
+    emit(kSave);
+}
+
+void WebCanvas::restore() {
+    if (state_.stack.empty() || state_.stack.back().layer) return;
+    const StackEntry& top = state_.stack.back();
+    state_.invisible = top.invisible;
+    state_.matrix = top.matrix;
+    state_.clips.resize(top.clips);
+    state_.stack.pop_back();
+    emit(kRestore);
+}
+
+void WebCanvas::transform(const Matrix& m) {
+    if (state_.invisible) return;
+    if (!finite(m.a) || !finite(m.b) || !finite(m.c) || !finite(m.d) || !finite(m.tx) || !finite(m.ty)) {
+        state_.invisible = true;
+        return;
+    }
+    const Matrix product = multiply(state_.matrix, m);
+    if (!(std::abs(product.a * product.d - product.b * product.c) > kMinDeterminant)) {
+        state_.invisible = true;
+        return;
+    }
+    state_.matrix = product;
+    emit(kSetTransform), emitMatrix(product);
+}
+
+void WebCanvas::clipRect(double x, double y, double w, double h) {
+    if (state_.invisible || !finite(x) || !finite(y) || !finite(w) || !finite(h)) return;
+    state_.clips.push_back({state_.matrix, x, y, w, h});
+    emit(kClip), emit(x), emit(y), emit(w), emit(h);
+}
+
+void WebCanvas::notePoint(double x, double y) {
+    pathOpen_ = true;
+    if (state_.openLayers == 0) return;
+    const Matrix& m = state_.matrix;
+    path_.add(m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty);
+}
+
+void WebCanvas::beginPath() {
+    pathOpen_ = false;
+    path_ = {};
+    emit(kBeginPath);
+}
+
+void WebCanvas::moveTo(double x, double y) {
+    if (!drawing() || !finite(x) || !finite(y)) return;
+    notePoint(x, y);
+    emit(kMoveTo), emit(x), emit(y);
+}
+
+void WebCanvas::lineTo(double x, double y) {
+    if (!drawing() || !finite(x) || !finite(y)) return;
+    notePoint(x, y);
+    emit(kLineTo), emit(x), emit(y);
+}
+
+void WebCanvas::curveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (!drawing() || !finite(x1) || !finite(y1) || !finite(x2) || !finite(y2) || !finite(x3) || !finite(y3)) return;
+    // A curve lies within its control points' hull.
+    notePoint(x1, y1), notePoint(x2, y2), notePoint(x3, y3);
+    emit(kCurveTo), emit(x1), emit(y1), emit(x2), emit(y2), emit(x3), emit(y3);
+}
+
+void WebCanvas::closePath() {
+    if (drawing() && pathOpen_) emit(kClosePath);
+}
+
+void WebCanvas::rect(double x, double y, double w, double h) {
+    if (!drawing() || !finite(x) || !finite(y) || !finite(w) || !finite(h)) return;
+    notePoint(x, y), notePoint(x + w, y), notePoint(x, y + h), notePoint(x + w, y + h);
+    emit(kRect), emit(x), emit(y), emit(w), emit(h);
+}
+
+void WebCanvas::roundedRect(double x, double y, double w, double h, double radius) {
+    if (!drawing() || !finite(x) || !finite(y) || !finite(w) || !finite(h)) return;
+    if (w < 0) x += w, w = -w;
+    if (h < 0) y += h, h = -h;
+    const double r = std::min(finite(radius) ? std::max(radius, 0.0) : 0.0, std::min(w, h) / 2);
+    notePoint(x, y), notePoint(x + w, y), notePoint(x, y + h), notePoint(x + w, y + h);
+    if (r <= 0) {
+        emit(kRect), emit(x), emit(y), emit(w), emit(h);
+        return;
+    }
+    emit(kRoundedRect), emit(x), emit(y), emit(w), emit(h), emit(r);
+}
+
+void WebCanvas::ellipse(double cx, double cy, double rx, double ry) {
+    if (!drawing() || !finite(cx) || !finite(cy) || !finite(rx) || !finite(ry)) return;
+    if (rx <= 0 || ry <= 0) return;
+    notePoint(cx - rx, cy - ry), notePoint(cx + rx, cy - ry), notePoint(cx - rx, cy + ry), notePoint(cx + rx, cy + ry);
+    emit(kEllipse), emit(cx), emit(cy), emit(rx), emit(ry);
+}
+
+void WebCanvas::addDrawn(const DeviceBox& box) {
+    for (auto it = state_.stack.rbegin(); it != state_.stack.rend(); ++it) {
+        if (it->layer) {
+            it->drawn.add(box);
+            return;
+        }
+    }
+}
+
+void WebCanvas::noteDrawn(double ux0, double uy0, double ux1, double uy1, double userPad) {
+    if (state_.openLayers == 0) return;
+    ux0 -= userPad, uy0 -= userPad, ux1 += userPad, uy1 += userPad;
+    const Matrix& m = state_.matrix;
+    const std::array<std::array<double, 2>, 4> corners = {{{ux0, uy0}, {ux1, uy0}, {ux0, uy1}, {ux1, uy1}}};
+    DeviceBox box;
+    for (const auto& corner : corners) {
+        const double x = corner[0], y = corner[1];
+        box.add(m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty);
+    }
+    // Anti-aliasing reaches one pixel past the geometry.
+    box.x0 -= 1, box.y0 -= 1, box.x1 += 1, box.y1 += 1;
+    addDrawn(box);
+}
+
+void WebCanvas::fill(const Paint& paint) {
+    if (!drawing() || !pathOpen_) return;
+    if (state_.openLayers > 0 && !path_.empty) {
+        DeviceBox box = path_;
+        box.x0 -= 1, box.y0 -= 1, box.x1 += 1, box.y1 += 1;
+        addDrawn(box);
+    }
+    emit(kFill), emitPaint(paint);
+}
+
+void WebCanvas::stroke(const Paint& paint, double width) {
+    if (!drawing() || !pathOpen_ || !finite(width) || width <= 0) return;
+    if (state_.openLayers > 0 && !path_.empty) {
+        // Joins can reach out by the miter limit; the pad is a user-space length.
+        const Matrix& m = state_.matrix;
+        const double pad = width / 2 * kMiterReach;
+        const double padX = pad * (std::abs(m.a) + std::abs(m.c)) + 1, padY = pad * (std::abs(m.b) + std::abs(m.d)) + 1;
+        addDrawn({path_.x0 - padX, path_.y0 - padY, path_.x1 + padX, path_.y1 + padY, false});
+    }
+    emit(kStroke), emit(width), emitPaint(paint);
+}
+
+void WebCanvas::text(const std::string& utf8, double x, double y, const TextStyle& style) {
+    if (!drawing() || !finite(x) || !finite(y) || !finite(style.size) || style.size <= 0 || utf8.empty()) return;
+    if (state_.openLayers > 0) {
+        // DejaVu's ink stays within its ascent and descent and a little past the advance.
+        const double width = textWidth(utf8, style), size = style.size;
+        const double left = style.align == TextAlign::Center ? x - width / 2
+                            : style.align == TextAlign::Right ? x - width
+                                                              : x;
+        noteDrawn(left - size * 0.25, y - size * 1.2, left + width + size * 0.25, y + size * 0.4, 1);
+    }
+    const double align = style.align == TextAlign::Center ? 1 : style.align == TextAlign::Right ? 2 : 0;
+    emit(kText), emit(x), emit(y), emit(style.size), emit(style.bold ? 1 : 0), emit(align);
+    emitColor(style.color);
+    emit(static_cast<double>(text_.size()));
+    // NUL-terminated, so the page reads it without a length; a NUL inside ends the text there.
+    text_.insert(text_.end(), utf8.begin(), utf8.end());
+    text_.push_back('\0');
+}
+
+double WebCanvas::textWidth(const std::string& utf8, const TextStyle& style) {
+    if (!finite(style.size) || style.size <= 0 || utf8.empty()) return 0;
+    return escape_canvas_text_width(utf8.data(), static_cast<int>(utf8.size()), style.size, style.bold ? 1 : 0);
+}
+
+void WebCanvas::beginLayer() {
+    const bool grouped = !state_.invisible;
+    state_.stack.push_back({.layer = true,
+                            .grouped = grouped,
+                            .invisible = state_.invisible,
+                            .matrix = state_.matrix,
+                            .clips = state_.clips.size(),
+                            .drawn = {}});
+    ++state_.openLayers;
+    if (!grouped) return;
+    // The layer's canvas starts with the clip and transform in force, as a Cairo group does.
+    emit(kLayerBegin), emit(groupedLayers_++), emit(static_cast<double>(state_.clips.size()));
+    for (const ClipEntry& clip : state_.clips) emitMatrix(clip.matrix), emit(clip.x), emit(clip.y), emit(clip.w), emit(clip.h);
+    emitMatrix(state_.matrix);
+}
+
+WebCanvas::IntBox WebCanvas::pixelsCovering(const DeviceBox& box) {
+    if (box.empty) return {};
+    auto clampToInt = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    return {clampToInt(std::floor(box.x0)), clampToInt(std::floor(box.y0)), clampToInt(std::ceil(box.x1)),
+            clampToInt(std::ceil(box.y1))};
+}
+
+WebCanvas::IntBox WebCanvas::intersect(const IntBox& a, const IntBox& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+int WebCanvas::glowId(const GlowEntry& glow) {
+    for (std::size_t i = 0; i < glows_.size(); ++i) {
+        const GlowEntry& g = glows_[i];
+        if (g.color.r == glow.color.r && g.color.g == glow.color.g && g.color.b == glow.color.b &&
+            g.opacity == glow.opacity && g.radiusX == glow.radiusX && g.radiusY == glow.radiusY &&
+            g.strength == glow.strength && g.inner == glow.inner)
+            return static_cast<int>(i);
+    }
+    glows_.push_back(glow);
+    return static_cast<int>(glows_.size() - 1);
+}
+
+void WebCanvas::emitLayerEnd(const StackEntry& layer, double alpha, const Glow* glow) {
+    const int depth = --groupedLayers_;
+    const IntBox target{0, 0, state_.width, state_.height};
+    const IntBox drawn = intersect(pixelsCovering(layer.drawn), target);
+    IntBox area = drawn;
+    const GlowEntry* effect = nullptr;
+    GlowEntry entry{};
+    alpha = unit(alpha);
+    const bool paint = alpha > 0 && !layer.drawn.empty && !drawn.empty();
+    if (paint && glow) {
+        const double opacity = unit(glow->alpha) * unit(glow->color.a);
+        const double strength = finite(glow->strength) ? std::min(glow->strength, 1e6) : 0;
+        if (opacity > 0 && strength > 0) {
+            // Radii are device pixels at the stage's scale. An outer glow reaches out by them.
+            // An inner one stays inside what was drawn, but the blur of its inverted mask
+            // must see empty pixels around the layer's content, which the browser's filter
+            // sees only within the image it is given: the margin is handed over for both.
+            const int radiusX = glowRadius(glow->blurX, frameMatrix_.a);
+            const int radiusY = glowRadius(glow->blurY, frameMatrix_.d);
+            area = intersect({drawn.x0 - radiusX, drawn.y0 - radiusY, drawn.x1 + radiusX, drawn.y1 + radiusY}, target);
+            entry = {glow->color, opacity, blurDeviation(radiusX), blurDeviation(radiusY), strength, glow->inner};
+            effect = &entry;
+        }
+    }
+    emit(kLayerEnd), emit(depth), emit(paint ? 1 : 0), emit(alpha);
+    emit(drawn.x0), emit(drawn.y0), emit(drawn.x1), emit(drawn.y1);
+    emit(area.x0), emit(area.y0), emit(area.x1), emit(area.y1);
+    if (!effect) {
+        emit(-1);
+    } else {
+        emit(glowId(*effect));
+        const Color& c = effect->color;
+        emit(std::round(unit(c.r) * 255)), emit(std::round(unit(c.g) * 255)), emit(std::round(unit(c.b) * 255));
+        emit(effect->opacity), emit(effect->radiusX), emit(effect->radiusY), emit(effect->strength);
+        emit(effect->inner ? 1 : 0);
+    }
+    if (paint) addDrawn({double(area.x0), double(area.y0), double(area.x1), double(area.y1), false});
+}
+
+void WebCanvas::endLayer(double alpha, const Glow* glow) {
+    // Saves left open inside the layer end with it.
+    while (!state_.stack.empty() && !state_.stack.back().layer) restore();
+    if (state_.stack.empty()) return;
+    const StackEntry layer = state_.stack.back();
+    state_.stack.pop_back();
+    --state_.openLayers;
+    state_.invisible = layer.invisible;
+    state_.matrix = layer.matrix;
+    state_.clips.resize(layer.clips);
+    if (layer.grouped) emitLayerEnd(layer, alpha, glow);
+}
+
+void WebCanvas::drawCached(std::uint64_t key, double x, double y, double w, double h,
+                           const std::function<void(Canvas&)>& draw) {
+    const Matrix& m = state_.matrix;
+    const bool axisAligned = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+    if (!drawing() || !axisAligned || !finite(x) || !finite(y) || !(w > 0) || !(h > 0) || !finite(w) || !finite(h)) {
+        draw(*this);
+        return;
+    }
+    // The picture is drawn at the same scale and sub-pixel offset it is painted at, so it
+    // matches drawing in place; a margin keeps anti-aliased edges whole.
+    const double left = m.tx + m.a * x, top = m.ty + m.d * y;
+    const double pixelX = std::floor(left) - kPictureMargin, pixelY = std::floor(top) - kPictureMargin;
+    const int eighthX = static_cast<int>(std::round((left - std::floor(left)) * 8));
+    const int eighthY = static_cast<int>(std::round((top - std::floor(top)) * 8));
+    const double fractionX = eighthX / 8.0, fractionY = eighthY / 8.0;
+    const CacheKey fullKey{key, m.a, m.d, eighthX, eighthY};
+    auto found = cacheIndex_.find(fullKey);
+    if (found == cacheIndex_.end()) {
+        const double deviceW = w * m.a, deviceH = h * m.d;
+        if (deviceW * deviceH > double(cacheLimit_)) {
+            draw(*this);
+            return;
+        }
+        const int pw = int(std::ceil(deviceW + fractionX)) + 2 * kPictureMargin;
+        const int ph = int(std::ceil(deviceH + fractionY)) + 2 * kPictureMargin;
+        const int id = nextPictureId_++;
+        emit(kPictureBegin), emit(id), emit(pw), emit(ph);
+        TargetState outer = std::move(state_);
+        const bool outerPathOpen = pathOpen_;
+        const DeviceBox outerPath = path_;
+        state_ = TargetState{};
+        state_.matrix = {m.a, 0, 0, m.d, kPictureMargin + fractionX - m.a * x, kPictureMargin + fractionY - m.d * y};
+        state_.width = pw, state_.height = ph;
+        pathOpen_ = false, path_ = {};
+        emit(kSetTransform), emitMatrix(state_.matrix);
+        draw(*this);
+        unwindTarget();
+        emit(kPictureEnd);
+        state_ = std::move(outer);
+        pathOpen_ = outerPathOpen, path_ = outerPath;
+
+        cachedPixels_ += std::size_t(pw) * std::size_t(ph);
+        cache_.push_front({fullKey, id, pw, ph});
+        cacheIndex_[fullKey] = cache_.begin();
+        evictPictures();
+        found = cacheIndex_.find(fullKey);
+    } else if (found->second != cache_.begin()) {
+        cache_.splice(cache_.begin(), cache_, found->second);
+    }
+    if (state_.openLayers > 0) noteDrawn(x, y, x + w, y + h, kPictureMargin);
+    emit(kPictureDraw), emit(found->second->id), emit(pixelX), emit(pixelY);
+}
+
+void WebCanvas::evictPictures() {
+    while (cachedPixels_ > cacheLimit_ && cache_.size() > 1) {
+        const CachedPicture& last = cache_.back();
+        cachedPixels_ -= std::size_t(last.width) * std::size_t(last.height);
+        emit(kPictureDrop), emit(last.id);
+        cacheIndex_.erase(last.key);
+        cache_.pop_back();
+    }
+}
+
+void WebCanvas::dropPictures() {
+    for (const CachedPicture& picture : cache_) emit(kPictureDrop), emit(picture.id);
+    cache_.clear();
+    cacheIndex_.clear();
+    cachedPixels_ = 0;
+}
+
+}  // namespace platform

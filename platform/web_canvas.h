@@ -1,0 +1,160 @@
+#pragma once
+// The Canvas of the browser build: draws into a page's <canvas> with the browser's
+// Canvas 2D context (web/canvas2d.js), at the canvas's backing resolution.
+//
+// A frame is recorded into one packed command array and handed to the page in a single
+// call at endFrame(), so the cost of crossing into JavaScript does not grow with the
+// number of shapes. The C++ side keeps the transform, clip and layer state itself: it
+// decides what a layer covers, where a glow reaches and which cached pictures exist,
+// exactly as the Cairo canvas does, and JavaScript only carries the commands out.
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/canvas.h"
+
+namespace platform {
+
+class WebCanvas : public Canvas {
+public:
+    // `selector` finds the page's <canvas> (document.querySelector). Without one, frames
+    // are recorded and dropped.
+    explicit WebCanvas(const std::string& selector);
+    ~WebCanvas() override;
+    WebCanvas(const WebCanvas&) = delete;
+    WebCanvas& operator=(const WebCanvas&) = delete;
+
+    bool attached() const { return handle_ >= 0; }
+
+    // Sizes the backing store when it differs, maps the 800 by 480 stage onto it stretched
+    // on both axes and clears it to black. A change of size drops the cached pictures.
+    void beginFrame(int backingWidth, int backingHeight);
+    // Closes what the frame left open and draws it.
+    void endFrame();
+
+    int backingWidth() const { return backingWidth_; }
+    int backingHeight() const { return backingHeight_; }
+
+    void save() override;
+    void restore() override;
+    void transform(const Matrix& m) override;
+    void clipRect(double x, double y, double w, double h) override;
+
+    void beginPath() override;
+    void moveTo(double x, double y) override;
+    void lineTo(double x, double y) override;
+    void curveTo(double x1, double y1, double x2, double y2, double x3, double y3) override;
+    void closePath() override;
+    void rect(double x, double y, double w, double h) override;
+    void roundedRect(double x, double y, double w, double h, double radius) override;
+    void ellipse(double cx, double cy, double rx, double ry) override;
+    void fill(const Paint& paint) override;
+    void stroke(const Paint& paint, double width) override;
+
+    void text(const std::string& utf8, double x, double y, const TextStyle& style) override;
+    double textWidth(const std::string& utf8, const TextStyle& style) override;
+
+    // Layers are offscreen canvases from a pool kept across frames. A glow's radii are
+    // stage units at the frame's scale: at 800 by 480 they are the device pixels of the
+    // Cairo canvas, and on a denser screen the glow keeps its size on the stage.
+    void beginLayer() override;
+    void endLayer(double alpha, const Glow* glow) override;
+
+    // Pictures are kept while the transform has no rotation or skew (the stage's usual
+    // case, at the frame's scale), under their key, scale and sub-pixel position. At most
+    // a few screens' worth of pixels are kept, the least recently used going first.
+    void drawCached(std::uint64_t key, double x, double y, double w, double h,
+                    const std::function<void(Canvas&)>& draw) override;
+    std::size_t cachedPictures() const { return cache_.size(); }
+    std::size_t cachedPixels() const { return cachedPixels_; }
+
+private:
+    struct DeviceBox {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty = true;
+        void add(double x, double y);
+        void add(const DeviceBox& other);
+    };
+    struct IntBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    struct ClipEntry {
+        Matrix matrix;
+        double x, y, w, h;
+    };
+    struct StackEntry {
+        bool layer = false;
+        bool grouped = false;  // a layer begun under a singular transform has no canvas
+        bool invisible = false;
+        Matrix matrix;
+        std::size_t clips = 0;
+        DeviceBox drawn;
+    };
+    // What one drawing target (the page's canvas, or a cached picture being drawn) holds.
+    struct TargetState {
+        Matrix matrix;
+        bool invisible = false;
+        int width = 0, height = 0;
+        int openLayers = 0;
+        std::vector<StackEntry> stack;
+        std::vector<ClipEntry> clips;
+    };
+    struct CacheKey {
+        std::uint64_t key;
+        double scaleX, scaleY;
+        int fractionX, fractionY;  // eighths of a device pixel
+        bool operator==(const CacheKey&) const = default;
+    };
+    struct CacheKeyHash {
+        std::size_t operator()(const CacheKey& k) const;
+    };
+    struct CachedPicture {
+        CacheKey key;
+        int id;
+        int width, height;
+    };
+    struct GlowEntry {
+        Color color;
+        double opacity, radiusX, radiusY, strength;
+        bool inner;
+    };
+
+    bool drawing() const { return !state_.invisible; }
+    void emit(double v) { commands_.push_back(v); }
+    void emitMatrix(const Matrix& m);
+    void emitColor(const Color& c);
+    void emitPaint(const Paint& paint);
+    void notePoint(double x, double y);
+    void noteDrawn(double ux0, double uy0, double ux1, double uy1, double userPad);
+    void addDrawn(const DeviceBox& box);
+    int glowId(const GlowEntry& glow);
+    void unwindTarget();
+    void emitLayerEnd(const StackEntry& layer, double alpha, const Glow* glow);
+    void evictPictures();
+    void dropPictures();
+    static IntBox pixelsCovering(const DeviceBox& box);
+    static IntBox intersect(const IntBox& a, const IntBox& b);
+
+    int handle_ = -1;
+    int backingWidth_ = 0, backingHeight_ = 0;
+    Matrix frameMatrix_;
+    TargetState state_;
+    bool pathOpen_ = false;
+    DeviceBox path_;  // device bounds of the current path's points
+
+    std::vector<double> commands_;
+    std::vector<char> text_;
+    std::vector<GlowEntry> glows_;
+
+    std::list<CachedPicture> cache_;  // most recently used first
+    std::unordered_map<CacheKey, std::list<CachedPicture>::iterator, CacheKeyHash> cacheIndex_;
+    std::size_t cachedPixels_ = 0;
+    std::size_t cacheLimit_ = 0;
+    int nextPictureId_ = 1;
+    int groupedLayers_ = 0;  // layer canvases in use, across pictures being drawn
+};
+
+}  // namespace platform

@@ -1,0 +1,366 @@
+// Link with --js-library; the fonts it draws with are loaded by web/escape-canvas-fonts.js (a page <script>).
+//
+// The JavaScript side of platform::WebCanvas: it carries out one frame's packed commands
+// on a page's <canvas> with the Canvas 2D context. The C++ side keeps the transforms,
+// clips and layer bounds; this side only draws. Plain ES5, no destructuring: the
+// toolchain's minifier mangles newer syntax.
+mergeInto(LibraryManager.library, {
+  $EscapeCanvas2D: {
+    // The family escape-canvas-fonts.js registers; the installed face is the fallback.
+    family: "'Escape DejaVu Sans', 'DejaVu Sans', sans-serif",
+    canvases: [],
+    targets: [],
+    layers: [],
+    pictures: {},
+    filters: [],
+    svg: null,
+    colors: {},
+    fonts: {},
+    widths: {},
+    widthCount: 0,
+    measurer: null,
+    decoder: null,
+
+    color: function (r, g, b, a) {
+      var key = ((r * 256 + g) * 256 + b) * 1024 + Math.round(a * 1000);
+      var css = EscapeCanvas2D.colors[key];
+      if (css === undefined) {
+        css = 'rgba(' + r + ',' + g + ',' + b + ',' + a + ')';
+        EscapeCanvas2D.colors[key] = css;
+      }
+      return css;
+    },
+
+    font: function (size, bold) {
+      var key = bold ? -size : size;
+      var css = EscapeCanvas2D.fonts[key];
+      if (css === undefined) {
+        css = (bold ? 'bold ' : '') + size + 'px ' + EscapeCanvas2D.family;
+        EscapeCanvas2D.fonts[key] = css;
+      }
+      return css;
+    },
+
+    // Cairo lays text out glyph by glyph from the font's own advances: no kerning and
+    // no ligatures, which is what these settings ask of the browser.
+    textSettings: function (ctx) {
+      ctx.textBaseline = 'alphabetic';
+      if ('fontKerning' in ctx) ctx.fontKerning = 'none';
+      if ('textRendering' in ctx) ctx.textRendering = 'optimizeSpeed';
+    },
+
+    text: function (ptr) {
+      var heap = HEAPU8, end = ptr;
+      while (heap[end]) ++end;
+      if (!EscapeCanvas2D.decoder) EscapeCanvas2D.decoder = new TextDecoder('utf-8');
+      return EscapeCanvas2D.decoder.decode(heap.subarray(ptr, end));
+    },
+
+    // A paint at f[i]; sets it as the fill or stroke style and returns the index after it.
+    paint: function (ctx, f, i, stroke) {
+      var style;
+      if (f[i] === 0) {
+        style = EscapeCanvas2D.color(f[i + 1], f[i + 2], f[i + 3], f[i + 4]);
+        i += 5;
+      } else {
+        style = ctx.createLinearGradient(f[i + 1], f[i + 2], f[i + 3], f[i + 4]);
+        var stops = f[i + 5];
+        i += 6;
+        for (var s = 0; s < stops; ++s, i += 5) {
+          style.addColorStop(f[i], EscapeCanvas2D.color(f[i + 1], f[i + 2], f[i + 3], f[i + 4]));
+        }
+      }
+      if (stroke) ctx.strokeStyle = style; else ctx.fillStyle = style;
+      return i;
+    },
+
+    newCanvas: function (width, height) {
+      var canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      return canvas;
+    },
+
+    // The layer canvas of one nesting depth, at least as large as the target beneath.
+    layer: function (depth, width, height) {
+      var layer = EscapeCanvas2D.layers[depth];
+      if (!layer) {
+        var canvas = EscapeCanvas2D.newCanvas(width, height);
+        layer = { canvas: canvas, ctx: canvas.getContext('2d') };
+        EscapeCanvas2D.layers[depth] = layer;
+      } else if (layer.canvas.width < width || layer.canvas.height < height) {
+        layer.canvas.width = Math.max(layer.canvas.width, width);
+        layer.canvas.height = Math.max(layer.canvas.height, height);
+      }
+      return layer;
+    },
+
+    svgElement: function (parent, name, attributes) {
+      var element = document.createElementNS('http://www.w3.org/2000/svg', name);
+      for (var key in attributes) element.setAttribute(key, attributes[key]);
+      parent.appendChild(element);
+      return element;
+    },
+
+    // An SVG filter that draws a glow the way the Cairo canvas does: the coverage
+    // (inverted for an inner glow) blurred, times the strength and clamped, in the glow's
+    // colour and opacity, beneath the layer (outer) or atop it (inner).
+    glowFilter: function (id, f, i) {
+      var url = EscapeCanvas2D.filters[id];
+      if (url) return url;
+      var svgNs = 'http://www.w3.org/2000/svg';
+      if (!EscapeCanvas2D.svg) {
+        var svg = document.createElementNS(svgNs, 'svg');
+        svg.setAttribute('width', '0');
+        svg.setAttribute('height', '0');
+        svg.setAttribute('aria-hidden', 'true');
+        svg.style.position = 'absolute';
+        svg.style.width = '0';
+        svg.style.height = '0';
+        document.body.appendChild(svg);
+        EscapeCanvas2D.svg = svg;
+      }
+      var name = 'escape-glow-' + id;
+      var inner = f[i + 7] === 1;
+      var add = EscapeCanvas2D.svgElement;
+      var filter = add(EscapeCanvas2D.svg, 'filter', {
+        id: name, 'color-interpolation-filters': 'sRGB',
+        x: '-50%', y: '-50%', width: '200%', height: '200%'
+      });
+      var source = 'SourceAlpha';
+      if (inner) {
+        var inverse = add(filter, 'feComponentTransfer', { 'in': 'SourceAlpha', result: 'inverse' });
+        add(inverse, 'feFuncA', { type: 'table', tableValues: '1 0' });
+        source = 'inverse';
+      }
+      add(filter, 'feGaussianBlur', { 'in': source, stdDeviation: f[i + 4] + ' ' + f[i + 5], result: 'blur' });
+      var level = add(filter, 'feComponentTransfer', { 'in': 'blur', result: 'level' });
+      add(level, 'feFuncA', { type: 'linear', slope: String(f[i + 6]) });
+      add(filter, 'feFlood', {
+        'flood-color': 'rgb(' + f[i] + ',' + f[i + 1] + ',' + f[i + 2] + ')',
+        'flood-opacity': String(f[i + 3]), result: 'tint'
+      });
+      add(filter, 'feComposite', { 'in': 'tint', in2: 'level', operator: 'in', result: 'glow' });
+      if (inner) {
+        add(filter, 'feComposite', { 'in': 'glow', in2: 'SourceGraphic', operator: 'atop' });
+      } else {
+        var merge = add(filter, 'feMerge', {});
+        add(merge, 'feMergeNode', { 'in': 'glow' });
+        add(merge, 'feMergeNode', { 'in': 'SourceGraphic' });
+      }
+      url = 'url(#' + name + ')';
+      EscapeCanvas2D.filters[id] = url;
+      return url;
+    }
+  },
+
+  escape_canvas_attach__deps: ['$EscapeCanvas2D'],
+  escape_canvas_attach: function (selector) {
+    if (typeof document === 'undefined') return -1;
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (!canvas || !canvas.getContext) return -1;
+    // Opaque: the frame always starts from black, and the page composites it faster.
+    var ctx = canvas.getContext('2d', { alpha: false });
+    if (!ctx) return -1;
+    EscapeCanvas2D.canvases.push({ canvas: canvas, ctx: ctx });
+    return EscapeCanvas2D.canvases.length - 1;
+  },
+
+  escape_canvas_detach__deps: ['$EscapeCanvas2D'],
+  escape_canvas_detach: function (handle) {
+    EscapeCanvas2D.canvases[handle] = null;
+  },
+
+  escape_canvas_text_width__deps: ['$EscapeCanvas2D'],
+  escape_canvas_text_width: function (utf8, length, size, bold) {
+    if (typeof document === 'undefined') return 0;
+    var D = EscapeCanvas2D;
+    if (!D.decoder) D.decoder = new TextDecoder('utf-8');
+    var text = D.decoder.decode(HEAPU8.subarray(utf8, utf8 + length));
+    var font = D.font(size, bold);
+    var key = font + '\n' + text;
+    var width = D.widths[key];
+    if (width !== undefined) return width;
+    if (!D.measurer) D.measurer = D.newCanvas(1, 1).getContext('2d');
+    D.measurer.font = font;
+    D.textSettings(D.measurer);
+    width = D.measurer.measureText(text).width;
+    // Texts are a bounded set in practice; the cap keeps a pathological caller in check.
+    if (D.widthCount > 4096) {
+      D.widths = {};
+      D.widthCount = 0;
+    }
+    D.widths[key] = width;
+    ++D.widthCount;
+    return width;
+  },
+
+  escape_canvas_run__deps: ['$EscapeCanvas2D'],
+  escape_canvas_run: function (handle, commands, count, textBase) {
+    var D = EscapeCanvas2D;
+    var target = D.canvases[handle];
+    if (!target) return;
+    var f = HEAPF64;
+    var i = commands >> 3, end = i + count;
+    var targets = D.targets;
+    targets.length = 0;
+    targets.push(target.ctx);
+    var ctx = target.ctx;
+    var k, n, x, y, w, h, r, layer, picture, canvas, dst, quarter = Math.PI / 2;
+    while (i < end) {
+      switch (f[i]) {
+        case 1: // frame: width height
+          canvas = target.canvas;
+          w = f[i + 1];
+          h = f[i + 2];
+          if (canvas.width !== w) canvas.width = w;
+          if (canvas.height !== h) canvas.height = h;
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          ctx.globalAlpha = 1;
+          ctx.globalCompositeOperation = 'source-over';
+          ctx.filter = 'none';
+          ctx.fillStyle = '#000';
+          ctx.fillRect(0, 0, w, h);
+          ctx.lineJoin = 'miter';
+          ctx.miterLimit = 10;
+          ctx.lineCap = 'butt';
+          D.textSettings(ctx);
+          ctx.beginPath();
+          i += 3;
+          break;
+        case 2: ctx.save(); i += 1; break;
+        case 3: ctx.restore(); i += 1; break;
+        case 4:
+          ctx.setTransform(f[i + 1], f[i + 2], f[i + 3], f[i + 4], f[i + 5], f[i + 6]);
+          i += 7;
+          break;
+        case 5: // clip: a path of its own keeps the current path
+          k = new Path2D();
+          k.rect(f[i + 1], f[i + 2], f[i + 3], f[i + 4]);
+          ctx.clip(k);
+          i += 5;
+          break;
+        case 6: ctx.beginPath(); i += 1; break;
+        case 7: ctx.moveTo(f[i + 1], f[i + 2]); i += 3; break;
+        case 8: ctx.lineTo(f[i + 1], f[i + 2]); i += 3; break;
+        case 9:
+          ctx.bezierCurveTo(f[i + 1], f[i + 2], f[i + 3], f[i + 4], f[i + 5], f[i + 6]);
+          i += 7;
+          break;
+        case 10: ctx.closePath(); i += 1; break;
+        case 11: ctx.rect(f[i + 1], f[i + 2], f[i + 3], f[i + 4]); i += 5; break;
+        case 12: // rounded rectangle: the same four arcs as the Cairo canvas
+          x = f[i + 1]; y = f[i + 2]; w = f[i + 3]; h = f[i + 4]; r = f[i + 5];
+          ctx.moveTo(x + w - r, y);
+          ctx.arc(x + w - r, y + r, r, -quarter, 0);
+          ctx.arc(x + w - r, y + h - r, r, 0, quarter);
+          ctx.arc(x + r, y + h - r, r, quarter, 2 * quarter);
+          ctx.arc(x + r, y + r, r, 2 * quarter, 3 * quarter);
+          ctx.closePath();
+          i += 6;
+          break;
+        case 13: // ellipse: four cubic quarter arcs, as the Cairo canvas draws it
+          x = f[i + 1]; y = f[i + 2]; w = f[i + 3]; h = f[i + 4];
+          k = 0.5522847498307936;
+          ctx.moveTo(x + w, y);
+          ctx.bezierCurveTo(x + w, y + k * h, x + k * w, y + h, x, y + h);
+          ctx.bezierCurveTo(x - k * w, y + h, x - w, y + k * h, x - w, y);
+          ctx.bezierCurveTo(x - w, y - k * h, x - k * w, y - h, x, y - h);
+          ctx.bezierCurveTo(x + k * w, y - h, x + w, y - k * h, x + w, y);
+          ctx.closePath();
+          i += 5;
+          break;
+        case 14:
+          i = D.paint(ctx, f, i + 1, false);
+          ctx.fill();
+          break;
+        case 15:
+          ctx.lineWidth = f[i + 1];
+          i = D.paint(ctx, f, i + 2, true);
+          ctx.stroke();
+          break;
+        case 16: // text: x y size bold align r g b a offset
+          ctx.font = D.font(f[i + 3], f[i + 4] === 1);
+          n = f[i + 5];
+          ctx.textAlign = n === 1 ? 'center' : n === 2 ? 'right' : 'left';
+          ctx.fillStyle = D.color(f[i + 6], f[i + 7], f[i + 8], f[i + 9]);
+          ctx.fillText(D.text(textBase + f[i + 10]), f[i + 1], f[i + 2]);
+          i += 11;
+          break;
+        case 17: // layer begin: depth clipCount (matrix x y w h)* matrix
+          layer = D.layer(f[i + 1], ctx.canvas.width, ctx.canvas.height);
+          ctx = layer.ctx;
+          ctx.save();
+          D.textSettings(ctx);
+          n = f[i + 2];
+          i += 3;
+          for (k = 0; k < n; ++k, i += 10) {
+            ctx.setTransform(f[i], f[i + 1], f[i + 2], f[i + 3], f[i + 4], f[i + 5]);
+            ctx.beginPath();
+            ctx.rect(f[i + 6], f[i + 7], f[i + 8], f[i + 9]);
+            ctx.clip();
+          }
+          ctx.beginPath();
+          ctx.setTransform(f[i], f[i + 1], f[i + 2], f[i + 3], f[i + 4], f[i + 5]);
+          i += 6;
+          targets.push(ctx);
+          break;
+        case 18: // layer end: depth paint alpha drawn(x0 y0 x1 y1) area(x0 y0 x1 y1) glowId [glow]
+          layer = D.layers[f[i + 1]];
+          layer.ctx.restore();
+          targets.pop();
+          ctx = targets[targets.length - 1];
+          x = f[i + 8]; y = f[i + 9]; w = f[i + 10] - x; h = f[i + 11] - y;
+          n = f[i + 12];
+          if (f[i + 2] === 1 && w > 0 && h > 0) {
+            ctx.save();
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.globalAlpha = f[i + 3];
+            if (n >= 0) ctx.filter = D.glowFilter(n, f, i + 13);
+            ctx.drawImage(layer.canvas, x, y, w, h, x, y, w, h);
+            ctx.restore();
+          }
+          // What the layer drew is cleared for its next use, with a margin for estimates.
+          x = f[i + 4] - 4; y = f[i + 5] - 4;
+          layer.ctx.clearRect(x, y, f[i + 6] + 4 - x, f[i + 7] + 4 - y);
+          i += n >= 0 ? 21 : 13;
+          break;
+        case 19: // picture begin: id width height
+          canvas = D.newCanvas(f[i + 2], f[i + 3]);
+          D.pictures[f[i + 1]] = canvas;
+          ctx = canvas.getContext('2d');
+          D.textSettings(ctx);
+          targets.push(ctx);
+          i += 4;
+          break;
+        case 20:
+          targets.pop();
+          ctx = targets[targets.length - 1];
+          i += 1;
+          break;
+        case 21: // picture draw: id x y, in whole device pixels
+          picture = D.pictures[f[i + 1]];
+          if (picture) {
+            ctx.save();
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.drawImage(picture, f[i + 2], f[i + 3]);
+            ctx.restore();
+          }
+          i += 4;
+          break;
+        case 22: // picture drop: id
+          picture = D.pictures[f[i + 1]];
+          if (picture) {
+            // A zero-sized canvas hands its memory back at once.
+            picture.width = 0;
+            picture.height = 0;
+            delete D.pictures[f[i + 1]];
+          }
+          i += 2;
+          break;
+        default:
+          throw new Error('canvas2d: unknown command ' + f[i] + ' at ' + (i - (commands >> 3)));
+      }
+    }
+  }
+});
