@@ -85,8 +85,7 @@ bool debugLogWanted() {
 class LogEcho {
 public:
     void flush(const platform::DebugLog& log) {
-        const auto& lines = log.lines();
-        for (; printed_ < lines.size(); ++printed_) std::cerr << "escape-room: " << lines[printed_] << "\n";
+        log.forEachSince(printed_, [](const std::string& line) { std::cerr << "escape-room: " << line << "\n"; });
     }
 
 private:

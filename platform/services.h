@@ -1,6 +1,9 @@
 #pragma once
 // The services the game calls beside the clips: sound, browser, network, lifecycle and
 // the debug log. Each host supplies its own implementations; the game sees only these.
+#include <algorithm>
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,13 +53,34 @@ private:
 
 enum class Key { Back, Menu, Search, Other };
 
+// Keeps the latest lines only, so a long session's chatter cannot grow without bound.
+// Lines are numbered from 0 in the order written; a reader that follows the log keeps the
+// number of lines it has seen and asks for the rest with `forEachSince`.
 class DebugLog {
 public:
-    void write(const std::string& line) { lines_.push_back(line); }
-    const std::vector<std::string>& lines() const { return lines_; }
+    static constexpr std::size_t kKeptLines = 4096;
+
+    void write(const std::string& line) {
+        if (lines_.size() == kKeptLines) lines_.pop_front();
+        lines_.push_back(line);
+        ++written_;
+    }
+    // The kept lines, oldest first.
+    const std::deque<std::string>& lines() const { return lines_; }
+    // How many lines were ever written, dropped ones included.
+    std::size_t written() const { return written_; }
+    // Hands `f` each kept line numbered `seen` or later, oldest first, and sets `seen` to
+    // `written()`. Lines dropped before they were read are skipped.
+    template <class F>
+    void forEachSince(std::size_t& seen, F&& f) const {
+        std::size_t first = written_ - lines_.size();
+        for (std::size_t n = std::max(seen, first); n < written_; ++n) f(lines_[n - first]);
+        seen = written_;
+    }
 
 private:
-    std::vector<std::string> lines_;
+    std::deque<std::string> lines_;
+    std::size_t written_ = 0;
 };
 
 }  // namespace platform
