@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <charconv>
+
 namespace app {
 
 std::string usage() {
@@ -55,12 +57,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 cl.networkUp = *v == "up";
             }
             if (a == "--scale") {
-                try {
-                    cl.scale = std::stoi(*v);
-                } catch (...) {
-                    cl.scale = 0;
-                }
-                if (cl.scale < 1 || cl.scale > 8) {
+                // The whole value must be the number: "2abc" is not 2.
+                const char* end = v->data() + v->size();
+                auto [stop, fault] = std::from_chars(v->data(), end, cl.scale);
+                if (fault != std::errc() || stop != end || cl.scale < 1 || cl.scale > 8) {
                     error = "--scale takes a whole number from 1 to 8";
                     return std::nullopt;
                 }

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <iomanip>
 #include <map>
 #include <ostream>
 #include <random>
+#include <set>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -19,18 +22,24 @@
 namespace app {
 namespace {
 
+// What separates words is what trimming removes, so a line is blank exactly when it has
+// no words.
+constexpr std::string_view kSpace = " \t\r\n\v\f";
+
 std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) words.push_back(w);
+    for (auto at = line.find_first_not_of(kSpace); at != std::string::npos; at = line.find_first_not_of(kSpace, at)) {
+        auto end = line.find_first_of(kSpace, at);
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
     return words;
 }
 
 std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r");
+    auto b = s.find_first_not_of(kSpace);
     if (b == std::string::npos) return {};
-    auto e = s.find_last_not_of(" \t\r");
+    auto e = s.find_last_not_of(kSpace);
     return s.substr(b, e - b + 1);
 }
 
@@ -62,11 +71,28 @@ std::string recordText(const platform::RecordValue& v) {
     return out;
 }
 
-int parseInt(const std::string& s, const std::string& what) {
+// A whole number from lo to hi. A number the command cannot hold is a script error, never
+// wrapped round into another one.
+int parseInt(const std::string& s, const std::string& what, int lo = std::numeric_limits<int>::min(),
+             int hi = std::numeric_limits<int>::max()) {
     auto n = asNumber(s);
-    if (!n || *n != std::floor(*n)) throw std::invalid_argument(what + " must be a whole number, not \"" + s + "\"");
+    if (!n || *n != std::floor(*n) || *n < lo || *n > hi)
+        throw std::invalid_argument(what + " must be a whole number from " + std::to_string(lo) + " to " +
+                                    std::to_string(hi) + ", not \"" + s + "\"");
     return int(*n);
 }
+
+// The clock's time `ms` milliseconds after `now`, refused where the microsecond clock
+// would overflow.
+std::int64_t timeAfter(std::int64_t now, int ms, const std::string& what) {
+    std::int64_t micros = std::int64_t(ms) * 1000;
+    if (micros > std::numeric_limits<std::int64_t>::max() - now)
+        throw std::invalid_argument(what + " " + std::to_string(ms) + " runs past the end of the clock");
+    return now + micros;
+}
+
+// Queries whose first word is a number: the game is handed it as a plain whole number.
+const std::set<std::string> kNumberedQueries{"flag", "taken", "complete", "record"};
 
 // How many words each query takes after its name.
 const std::map<std::string, int>& queryArity() {
@@ -119,6 +145,9 @@ ScenarioRunner::~ScenarioRunner() {
 void ScenarioRunner::startSession() {
     if (session_) {
         for (const auto& l : session_->log().lines()) earlierLog_.push_back(l);
+        // Across restarts too, only the latest lines are kept, as the log itself keeps them.
+        if (earlierLog_.size() > platform::DebugLog::kKeptLines)
+            earlierLog_.erase(earlierLog_.begin(), earlierLog_.end() - platform::DebugLog::kKeptLines);
         session_.reset();
     }
     SessionOptions so{dataDir_, options_.adMode, options_.bare, options_.gameFactory};
@@ -127,14 +156,16 @@ void ScenarioRunner::startSession() {
 }
 
 int ScenarioRunner::runFile(const std::filesystem::path& script) {
+    // A directory opens like a file and then fails to read: that, like any failed read, is
+    // no script, not an empty one.
     std::ifstream in(script);
-    if (!in) {
+    std::vector<std::string> lines;
+    std::string line;
+    while (in && std::getline(in, line)) lines.push_back(line);
+    if (!in.is_open() || in.bad()) {
         out_ << "error: cannot read script " << script.string() << "\n";
         return 2;
     }
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
     return run(lines);
 }
 
@@ -190,6 +221,7 @@ ScenarioRunner::Value ScenarioRunner::query(const std::vector<std::string>& word
     if (words.size() < std::size_t(1 + it->second)) throw ScriptError{"query \"" + name + "\" needs more words"};
     used = 1 + it->second;
     std::vector<std::string> args(words.begin() + 1, words.begin() + used);
+    if (kNumberedQueries.count(name)) args[0] = std::to_string(parseInt(args[0], name + " number"));
 
     auto clipQuery = [&](auto&& f) -> Value {
         platform::Clip* c = resolve(args[0], true);
@@ -266,9 +298,9 @@ bool ScenarioRunner::compare(const std::string& found, const std::string& op, co
 void ScenarioRunner::check(const std::string& line, bool untilMode) {
     auto words = splitWords(line);
     std::vector<std::string> rest(words.begin() + 1, words.end());
-    double within = 10000;
+    int within = 10000;
     if (untilMode && rest.size() >= 2 && rest[rest.size() - 2] == "within") {
-        within = parseInt(rest.back(), "within");
+        within = parseInt(rest.back(), "within", 0);
         rest.resize(rest.size() - 2);
     }
     std::size_t used = 0;
@@ -290,7 +322,7 @@ void ScenarioRunner::check(const std::string& line, bool untilMode) {
 
     bool ok = compare(found, op, expected);
     if (untilMode) {
-        std::int64_t deadline = session_->stage().nowMicros() + std::llround(within * 1000);
+        std::int64_t deadline = timeAfter(session_->stage().nowMicros(), within, "within");
         while (!ok && !session_->ended() && session_->stage().nextFrameTime() <= deadline) {
             session_->stage().advanceTo(session_->stage().nextFrameTime());
             found = query(rest, used).text;
@@ -373,11 +405,11 @@ void ScenarioRunner::execute(const std::vector<std::string>& w, const std::strin
         out_ << dump() << "\n";
     } else if (cmd == "wait") {
         need(1);
-        int ms = parseInt(w[1], "wait");
-        if (!ended) stage.advanceBy(ms);
+        std::int64_t until = timeAfter(stage.nowMicros(), parseInt(w[1], "wait", 0), "wait");
+        if (!ended) stage.advanceTo(until);
     } else if (cmd == "frames") {
         need(1);
-        int n = parseInt(w[1], "frames");
+        int n = parseInt(w[1], "frames", 0);
         if (!ended) stage.runFrames(n);
     } else if (cmd == "tap") {
         if (w.size() != 2) throw ScriptError{"tap takes a path"};
@@ -404,7 +436,7 @@ void ScenarioRunner::execute(const std::vector<std::string>& w, const std::strin
         if (!ended) session_->pointerRelease(stage.pointer());
     } else if (cmd == "drag") {
         need(2);
-        int item = parseInt(w[1], "item");
+        int item = parseInt(w[1], "item", 1);
         if (!ended) drag(item, w[2]);
     } else if (cmd == "key") {
         need(1);

@@ -1,0 +1,143 @@
+// Bad scripts and bad options are refused with a clear message and exit status 2, never
+// run as something else: numbers out of range do not wrap, a folder is not an empty script,
+// and odd whitespace is whitespace.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/command_line.h"
+#include "app/scenario_runner.h"
+#include "test_support.h"
+
+namespace {
+
+class ScenarioInputTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        library = new platform::Library;
+        library->loadDirectory(std::filesystem::path(ESCAPE_TEST_FIXTURES) / "runtime");
+    }
+    static void TearDownTestSuite() {
+        delete library;
+        library = nullptr;
+    }
+    static app::RunnerOptions bare() {
+        app::RunnerOptions options;
+        options.bare = true;
+        return options;
+    }
+    int play(const std::vector<std::string>& lines) { return runner.run(lines); }
+
+    static platform::Library* library;
+    std::ostringstream out;
+    app::ScenarioRunner runner{*library, bare(), out};
+};
+
+platform::Library* ScenarioInputTest::library = nullptr;
+
+struct BadLine {
+    const char* line;
+    const char* says;
+};
+
+// Each bad line comes third, after a good line and a blank one, so the line number shows.
+const BadLine kBadLines[] = {
+    {"wait 1e10", "wait must be a whole number from 0 to 2147483647"},
+    {"wait 2147483648", "wait must be a whole number from 0"},
+    {"wait -1", "wait must be a whole number from 0"},
+    {"wait 2.5", "wait must be a whole number"},
+    {"frames -1", "frames must be a whole number from 0"},
+    {"frames 1e10", "frames must be a whole number from 0"},
+    {"until label lamp == off within 1e300", "within must be a whole number from 0"},
+    {"until label lamp == off within -5", "within must be a whole number from 0"},
+    {"tapat 1e10 0", "x must be a whole number"},
+    {"tapat 0 -3e9", "y must be a whole number"},
+    {"press 0 1e300", "y must be a whole number"},
+    {"move 4294967306 10", "x must be a whole number"},
+    {"drag 1e10 lamp", "item must be a whole number from 1"},
+    {"drag 0 lamp", "item must be a whole number from 1"},
+    {"expect flag 4294967297 == 0", "flag number must be a whole number"},
+    {"print taken 3.5", "taken number must be a whole number"},
+    {"expect complete x == 0", "complete number must be a whole number"},
+    {"expect record 1x Score == 0", "record number must be a whole number"},
+};
+
+TEST_F(ScenarioInputTest, ANumberOutOfRangeIsAScriptErrorNamingTheLine) {
+    for (const BadLine& bad : kBadLines) {
+        SCOPED_TRACE(bad.line);
+        std::ostringstream seen;
+        app::ScenarioRunner fresh(*library, bare(), seen);
+        EXPECT_EQ(fresh.run({"wait 10", "", bad.line, "wait 10"}), 2) << seen.str();
+        EXPECT_NE(seen.str().find(std::string("error line 3: ") + bad.says), std::string::npos) << seen.str();
+        // Nothing of the bad line ran: the clock stands where the first line left it.
+        EXPECT_EQ(fresh.session().stage().nowMicros(), 10000);
+    }
+}
+
+TEST_F(ScenarioInputTest, TheLargestNumbersInRangeAreTaken) {
+    EXPECT_EQ(play({"wait 0", "frames 0", "tapat 2147483647 -2147483648", "move -2147483648 2147483647",
+                    "until label lamp == on within 0"}),
+              0)
+        << out.str();
+    EXPECT_EQ(runner.session().stage().nowMicros(), 0);
+}
+
+TEST_F(ScenarioInputTest, EveryKindOfWhitespaceSeparatesAndBlanksAlike) {
+    // Vertical tab and form feed are whitespace for trimming as for splitting words: a line
+    // of them is blank, and between words they separate as a space does.
+    EXPECT_EQ(play({"\v", "\f", " \t\v\f\r ", "wait\v500", "expect\fframe lamp\t==\v16\f", "\vexpect label lamp == off"}),
+              0)
+        << out.str();
+    EXPECT_NE(out.str().find("2 passed, 0 failed"), std::string::npos) << out.str();
+}
+
+TEST_F(ScenarioInputTest, WhatCannotBeReadIsNoScript) {
+    std::filesystem::path folder = test_support::freshDataDir("scenario_input");
+    std::ofstream(folder / "inside.scn") << "wait 10\n";
+    // A folder opens like a file but reads nothing; /proc/self/mem opens and fails on read,
+    // which a file with no read permission cannot show to a test run as root.
+    for (const std::filesystem::path& script : {folder, folder / "missing.scn", std::filesystem::path("/proc/self/mem")}) {
+        SCOPED_TRACE(script.string());
+        std::ostringstream seen;
+        app::ScenarioRunner fresh(*library, bare(), seen);
+        EXPECT_EQ(fresh.runFile(script), 2);
+        EXPECT_EQ(seen.str(), "error: cannot read script " + script.string() + "\n");
+    }
+    EXPECT_EQ(runner.runFile(folder / "inside.scn"), 0) << out.str();
+    std::filesystem::remove_all(folder);
+}
+
+struct BadOptions {
+    std::vector<std::string> args;
+    const char* says;
+};
+
+TEST(CommandLineTest, BadValuesAreRefusedWithTheOptionNamed) {
+    const BadOptions cases[] = {
+        {{"--scale", "2abc"}, "--scale"},   {{"--scale", "2.5"}, "--scale"},
+        {{"--scale", " 2"}, "--scale"},     {{"--scale", ""}, "--scale"},
+        {{"--scale", "0"}, "--scale"},      {{"--scale", "9"}, "--scale"},
+        {{"--scale", "4294967298"}, "--scale"}, {{"--scale"}, "--scale needs a value"},
+        {{"--ads", "Fill"}, "--ads"},       {{"--ads", "fill "}, "--ads"},
+        {{"--network", "upx"}, "--network"}, {{"--script", "a.scn", "--bogus"}, "unknown option --bogus"},
+    };
+    for (const BadOptions& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::string error;
+        EXPECT_FALSE(app::parseCommandLine(c.args, error).has_value());
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, GoodValuesAreTaken) {
+    std::string error;
+    auto cl = app::parseCommandLine({"--scale", "8", "--ads", "nofill", "--network", "down"}, error);
+    ASSERT_TRUE(cl.has_value()) << error;
+    EXPECT_EQ(cl->scale, 8);
+    EXPECT_EQ(cl->adMode, platform::AdMode::NoFill);
+    EXPECT_FALSE(cl->networkUp);
+}
+
+}  // namespace
