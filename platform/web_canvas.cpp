@@ -443,7 +443,7 @@ void WebCanvas::endLayer(double alpha, const Glow* glow) {
 
 void WebCanvas::drawCached(std::uint64_t key, double x, double y, double w, double h,
                            const std::function<void(Canvas&)>& draw) {
-    const Matrix& m = state_.matrix;
+    const Matrix m = state_.matrix;  // a copy: the picture's own state replaces state_
     const bool axisAligned = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
     if (!drawing() || !axisAligned || !finite(x) || !finite(y) || !(w > 0) || !(h > 0) || !finite(w) || !finite(h)) {
         draw(*this);
