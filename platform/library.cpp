@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -135,6 +139,27 @@ TextStyle textStyle(const json& obj, const Place& at) {
     return st;
 }
 
+// Reads a decimal number at the start of [first, last); returns where it ends, or null.
+const char* readDouble(const char* first, const char* last, double& v) {
+#if defined(__cpp_lib_to_chars)
+    auto [end, error] = std::from_chars(first, last, v);
+    return error == std::errc() ? end : nullptr;
+#else
+    // The browser build's C++ library reads no floating point with from_chars. strtod does,
+    // in the "C" locale that build always has, on a copy of just the number's characters,
+    // so that it cannot take leading spaces, hexadecimal or "inf" that from_chars refuses.
+    char buffer[64];
+    std::size_t n = 0;
+    while (first + n < last && n + 1 < sizeof buffer && first[n] && std::strchr("0123456789+-.eE", first[n])) ++n;
+    if (n == 0 || first[0] == '+') return nullptr;
+    std::memcpy(buffer, first, n);
+    buffer[n] = 0;
+    char* end = nullptr;
+    v = std::strtod(buffer, &end);
+    return end == buffer ? nullptr : first + (end - buffer);
+#endif
+}
+
 std::vector<PathCommand> parsePath(const std::string& d, const Place& at) {
     std::vector<PathCommand> out;
     std::size_t i = 0;
@@ -143,16 +168,17 @@ std::vector<PathCommand> parsePath(const std::string& d, const Place& at) {
     auto skip = [&] {
         while (i < d.size() && (std::isspace(static_cast<unsigned char>(d[i])) || d[i] == ',')) ++i;
     };
+    // Numbers are read in place, so a long path takes time in proportion to its length,
+    // and with the same decimal point whatever the locale.
     auto num = [&]() -> double {
         skip();
-        std::size_t used = 0;
+        const char* first = d.data() + i;
+        const char* last = d.data() + d.size();
+        if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
         double v = 0;
-        try {
-            v = std::stod(d.substr(i), &used);
-        } catch (...) {
-            at.fail("bad path near \"" + d.substr(i, 12) + "\"");
-        }
-        i += used;
+        const char* end = readDouble(first, last, v);
+        if (!end || !std::isfinite(v)) at.fail("bad path near \"" + d.substr(i, 12) + "\"");
+        i = std::size_t(end - d.data());
         return v;
     };
     while (true) {
@@ -433,16 +459,64 @@ std::unique_ptr<Symbol> parseSymbol(const std::string& id, const json& v, const 
     return sym;
 }
 
+// The place of the value the parser was reading when it stopped, followed along from its
+// events: the parser names the line and column of a syntax error, but not of a number too
+// large for a double.
+Place placeOfNumberOutOfRange(const std::string& content, const Place& top) {
+    struct Level {
+        bool array = false;
+        std::size_t index = 0;
+        std::string key;
+    };
+    std::vector<Level> levels;
+    auto follow = [&](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start: levels.push_back({}); break;
+            case json::parse_event_t::array_start: levels.push_back({true, 0, {}}); break;
+            case json::parse_event_t::key: levels.back().key = parsed.get<std::string>(); break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                levels.pop_back();
+                [[fallthrough]];
+            case json::parse_event_t::value:
+                if (!levels.empty() && levels.back().array) ++levels.back().index;
+                break;
+        }
+        return true;
+    };
+    try {
+        json ignored = json::parse(content, follow);
+    } catch (const json::out_of_range&) {
+    }
+    Place at = top;
+    for (const Level& l : levels) at = l.array ? at[l.index] : at / l.key;
+    return at;
+}
+
+// "number overflow parsing '1e999'" gives the number as written.
+std::string numberWritten(const std::string& parserMessage) {
+    auto first = parserMessage.find('\''), last = parserMessage.rfind('\'');
+    if (first == std::string::npos || last <= first) return "a number";
+    return "number " + parserMessage.substr(first + 1, last - first - 1);
+}
+
+json parseFile(const std::string& content, const Place& top) {
+    try {
+        return json::parse(content);
+    } catch (const json::parse_error& e) {
+        throw ContentError(top.file + ": not valid JSON: " + e.what());
+    } catch (const json::out_of_range& e) {
+        placeOfNumberOutOfRange(content, top).fail(numberWritten(e.what()) + " is out of range");
+    } catch (const json::exception& e) {
+        throw ContentError(top.file + ": not valid JSON: " + e.what());
+    }
+}
+
 }  // namespace
 
 void Library::loadText(const std::string& content, const std::string& fileName) {
-    json doc;
-    try {
-        doc = json::parse(content);
-    } catch (const json::parse_error& e) {
-        throw ContentError(fileName + ": not valid JSON: " + e.what());
-    }
     Place top{fileName, ""};
+    json doc = parseFile(content, top);
     if (!doc.is_object()) top.fail("expected an object with \"symbols\"");
     allowOnly(doc, top, {"frameRate", "symbols", "comment"});
     if (doc.contains("frameRate")) {
@@ -460,12 +534,27 @@ void Library::loadText(const std::string& content, const std::string& fileName) 
 }
 
 void Library::loadDirectory(const std::filesystem::path& directory) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (!std::filesystem::is_directory(directory, ec))
+    if (!fs::is_directory(directory, ec))
         throw ContentError(directory.string() + ": content directory not found");
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    // The walk reports errors instead of throwing them, so that a link loop, a broken link
+    // or a folder that cannot be opened stops the start with a message that names it.
+    auto unreadable = [](const fs::path& p, const std::error_code& e) {
+        return ContentError(p.string() + ": cannot be read: " + e.message());
+    };
+    std::vector<fs::path> files;
+    fs::path last = directory;
+    for (fs::recursive_directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        last = it->path();
+        if (last.extension() != ".json") continue;
+        fs::file_status status = it->status(ec);
+        if (ec) throw unreadable(last, ec);
+        if (fs::is_directory(status)) continue;  // walked into like any other folder
+        if (!fs::is_regular_file(status)) throw ContentError(last.string() + ": not a regular file");
+        files.push_back(last);
+    }
+    if (ec) throw unreadable(last, ec);
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
         std::ifstream in(f, std::ios::binary);
@@ -482,50 +571,90 @@ void Library::resolve() const {
         for (const auto& p : sym->children)
             if (!p.symbol.empty() && !symbols_.count(p.symbol))
                 throw ContentError(p.source + ": unknown symbol \"" + p.symbol + "\"");
-    // A symbol that contains itself would build children forever.
-    std::set<std::string> done, active;
-    std::function<void(const Symbol&)> visit = [&](const Symbol& s) {
-        if (done.count(s.id)) return;
-        active.insert(s.id);
-        for (const auto& p : s.children) {
-            if (p.symbol.empty()) continue;
-            if (active.count(p.symbol)) throw ContentError(p.source + ": symbol \"" + p.symbol + "\" contains itself");
-            visit(*symbols_.at(p.symbol));
-        }
-        active.erase(s.id);
-        done.insert(s.id);
+    // A symbol that contains itself would build children forever, and a very deep chain
+    // would exhaust the stack of every walk over the clip tree; the walk here keeps its own
+    // stack. `height` is the longest chain of symbols from a symbol down, 0 while it is
+    // being walked.
+    std::unordered_map<const Symbol*, int> height;
+    struct Step {
+        const Symbol* symbol;
+        std::size_t next = 0;
+        int height = 1;
     };
-    for (const auto& [id, sym] : symbols_) visit(*sym);
+    std::vector<Step> stack;
+    auto placedBelow = [&](Step& parent, const Placement& p, int childHeight) {
+        parent.height = std::max(parent.height, childHeight + 1);
+        if (parent.height > kMaxNesting)
+            throw ContentError(p.source + ": placing \"" + p.symbol + "\" here nests symbols more than " +
+                               std::to_string(kMaxNesting) + " deep");
+    };
+    for (const auto& [id, root] : symbols_) {
+        if (height.count(root.get())) continue;
+        height[root.get()] = 0;
+        stack.push_back({root.get()});
+        while (!stack.empty()) {
+            Step& top = stack.back();
+            if (top.next == top.symbol->children.size()) {
+                Step done = top;
+                stack.pop_back();
+                height[done.symbol] = done.height;
+                if (stack.empty()) continue;
+                Step& parent = stack.back();
+                placedBelow(parent, parent.symbol->children[parent.next - 1], done.height);
+                continue;
+            }
+            const Placement& p = top.symbol->children[top.next++];
+            if (p.symbol.empty()) continue;
+            const Symbol* child = symbols_.at(p.symbol).get();
+            auto known = height.find(child);
+            if (known == height.end()) {
+                height[child] = 0;
+                stack.push_back({child});
+            } else if (known->second == 0) {
+                throw ContentError(p.source + ": symbol \"" + p.symbol + "\" contains itself");
+            } else {
+                placedBelow(top, p, known->second);
+            }
+        }
+    }
 }
 
 std::vector<std::string> Library::check(const std::vector<ContentRequirement>& requirements) const {
     std::vector<std::string> missing;
+    // Many requirements share a symbol or a clip: what is missing is said once.
+    std::set<std::string> said;
+    auto note = [&](std::string problem) {
+        if (said.insert(problem).second) missing.push_back(std::move(problem));
+    };
     for (const auto& req : requirements) {
         const Symbol* at = find(req.symbol);
         std::string where = req.symbol;
         if (!at) {
-            missing.push_back("missing symbol \"" + req.symbol + "\"");
+            note("missing symbol \"" + req.symbol + "\"");
             continue;
         }
         bool found = true;
-        for (const auto& name : req.path) {
+        for (std::size_t i = 0; i < req.path.size(); ++i) {
+            const std::string& name = req.path[i];
             const Placement* p = at->findChild(name);
             where += "." + name;
             if (!p) {
-                missing.push_back("missing clip \"" + where + "\"");
+                note("missing clip \"" + where + "\"");
                 found = false;
                 break;
             }
             at = p->symbol.empty() ? nullptr : find(p->symbol);
             if (!at) {
-                if (!req.labels.empty()) missing.push_back("\"" + where + "\" is a text field, not a clip");
+                // A text field ends a path: it has neither labels nor children.
+                bool deeper = i + 1 < req.path.size();
+                if (deeper || !req.labels.empty()) note("\"" + where + "\" is a text field, not a clip");
                 found = false;
                 break;
             }
         }
         if (!found) continue;
         for (const auto& label : req.labels)
-            if (!at->frameOfLabel(label)) missing.push_back("missing label \"" + label + "\" on \"" + where + "\"");
+            if (!at->frameOfLabel(label)) note("missing label \"" + label + "\" on \"" + where + "\"");
     }
     return missing;
 }

@@ -27,11 +27,16 @@ struct ContentRequirement {
 
 class Library {
 public:
+    // The longest chain of symbols placed in symbols that loads: every walk over the clip
+    // tree recurses once per level. Authored content nests about ten deep.
+    static constexpr int kMaxNesting = 256;
+
     // Loads every *.json file of the directory (sorted by name). Throws ContentError.
     void loadDirectory(const std::filesystem::path& directory);
     // Loads one file's text; `fileName` is used in messages. Throws ContentError.
     void loadText(const std::string& text, const std::string& fileName);
-    // Checks that every symbol a placement names exists. Throws ContentError.
+    // Checks that every symbol a placement names exists, that none contains itself and
+    // that none nests deeper than kMaxNesting. Throws ContentError.
     void resolve() const;
     // One line per requirement that the library does not meet.
     std::vector<std::string> check(const std::vector<ContentRequirement>& requirements) const;
