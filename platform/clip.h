@@ -116,6 +116,12 @@ public:
     // Glow filter.
     const std::optional<Glow>& glow() const { return glow_; }
     void setGlow(std::optional<Glow> glow) { glow_ = std::move(glow); markChanged(); }
+    // A raised clip is drawn above its siblings, and hit before them, while its child index
+    // stays: a highlight shows whole over its neighbours without reordering the parent.
+    bool raised() const { return raised_; }
+    void setRaised(bool v) {
+        if (raised_ != v) { raised_ = v; markChanged(); }
+    }
 
     // Text field (only clips placed as text fields have one).
     bool hasTextField() const { return textField_.has_value(); }
@@ -210,6 +216,7 @@ private:
     bool mouseChildren_ = true;
     bool buttonMode_ = false;
     std::optional<Glow> glow_;
+    bool raised_ = false;
     std::optional<TextField> textField_;
     uint64_t version_ = 0;
 

@@ -54,7 +54,17 @@ void Renderer::drawClip(const Clip& clip, Canvas& canvas) {
     else
         drawShapes(canvas);
     if (const auto& field = clip.textField()) drawTextField(*field, canvas);
-    for (const auto& child : clip.children()) drawClip(*child, canvas);
+    // Raised children come last, each over all its siblings.
+    bool anyRaised = false;
+    for (const auto& child : clip.children()) {
+        if (child->raised())
+            anyRaised = true;
+        else
+            drawClip(*child, canvas);
+    }
+    if (anyRaised)
+        for (const auto& child : clip.children())
+            if (child->raised()) drawClip(*child, canvas);
     if (layered) canvas.endLayer(clip.alpha(), glow ? &*glow : nullptr);
     canvas.restore();
 }

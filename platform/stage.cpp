@@ -198,8 +198,11 @@ Clip* Stage::hitClip(Clip& clip, Point stagePoint, Clip* forcedTarget) const {
         if (!clip.mouseEnabled_) return nullptr;
         forcedTarget = &clip;
     }
-    for (int i = int(clip.children_.size()) - 1; i >= 0; --i)
-        if (Clip* hit = hitClip(*clip.children_[i], stagePoint, forcedTarget)) return hit;
+    // Topmost as drawn: raised children first, then the others, each from the top down.
+    for (bool raised : {true, false})
+        for (int i = int(clip.children_.size()) - 1; i >= 0; --i)
+            if (clip.children_[i]->raised_ == raised)
+                if (Clip* hit = hitClip(*clip.children_[i], stagePoint, forcedTarget)) return hit;
     if (!forcedTarget && !clip.mouseEnabled_) return nullptr;
     Point local = clip.globalToLocal(stagePoint);
     bool inside = false;

@@ -89,6 +89,18 @@ platform::Clip* tileOf(platform::Clip* closeUp, int n) {
     return closeUp ? closeUp->child(partName(kTile, n)) : nullptr;
 }
 
+// A lit tile is drawn above the grid, or the tiles after it would cover its glow; the
+// tiles keep their order in the close-up.
+void light(platform::Clip* tile, const Grid& g) {
+    tile->setGlow(g.highlight);
+    tile->setRaised(true);
+}
+
+void unlight(platform::Clip* tile) {
+    tile->setGlow(std::nullopt);
+    tile->setRaised(false);
+}
+
 // Z_<N>_CLIP_checkFun: run after every swap, never after a tap alone.
 void checkFun(Grid& g, engine::LevelController& level, platform::ClipRef closeUpRef) {
     platform::Clip* closeUp = closeUpRef.get();
@@ -112,8 +124,8 @@ void endFun(Grid& g, engine::LevelController& level, platform::ClipRef closeUp) 
     if (first && second) {
         first->setPosition(first->dx, first->dy);
         second->setPosition(second->dx, second->dy);
-        first->setGlow(std::nullopt);
-        second->setGlow(std::nullopt);
+        unlight(first);
+        unlight(second);
         int firstFrame = first->fm, secondFrame = second->fm;
         first->gotoAndStop(secondFrame);
         second->gotoAndStop(firstFrame);
@@ -131,7 +143,7 @@ void startSwap(const std::shared_ptr<Grid>& g, engine::LevelController& level, p
     s.secondclip = second;
     first->fm = first->currentFrame();
     second->fm = second->currentFrame();
-    second->setGlow(g->highlight);
+    light(second, *g);
     level.DisabledFunc();
     platform::Tweens& tweens = level.services().stage.tweens();
     engine::LevelController* lv = &level;
@@ -150,7 +162,7 @@ void deselect(const std::shared_ptr<Grid>& g, engine::LevelController& level) {
     if (g->table.deselect == SwapGrid::Deselect::AtOnce) {
         if (platform::Clip* first = s.temp.get()) {
             first->setPosition(first->dx, first->dy);
-            first->setGlow(std::nullopt);
+            unlight(first);
         }
         s.temp.reset();
         s.correctCount = 0;
@@ -160,7 +172,7 @@ void deselect(const std::shared_ptr<Grid>& g, engine::LevelController& level) {
     level.DisabledFunc();
     engine::LevelController* lv = &level;
     level.after(g->table.deselectPauseMs, [g, lv] {
-        if (platform::Clip* first = g->state.temp.get()) first->setGlow(std::nullopt);
+        if (platform::Clip* first = g->state.temp.get()) unlight(first);
         g->state.temp.reset();
         lv->EnabledFunc();
     });
@@ -177,7 +189,7 @@ void fun1(const std::shared_ptr<Grid>& g, engine::LevelController& level, platfo
     if (!first && !plain) {
         s.temp = tile;
         s.GlowCount = 1;
-        tile->setGlow(g->highlight);
+        light(tile, *g);
         return;
     }
     if (first && !s.secondclip) {

@@ -146,6 +146,40 @@ TEST_P(SwapGridTest, NeighboursSlideAndExchangeTheirPicturesWhenBothSlidesEnd) {
     EXPECT_EQ(second->currentFrame(), frameA);
 }
 
+TEST_P(SwapGridTest, ALitTileIsDrawnAboveTheGridWithoutLeavingItsPlaceAmongTheTiles) {
+    auto b = bench();
+    openFace(*b);
+    auto [a, c] = pickAndNeighbour();
+    platform::Clip* first = b->part(N(), tile(a));
+    platform::Clip* second = b->part(N(), tile(c));
+    platform::Clip* face = first->parent();
+    const int indexA = face->childIndex(first), indexC = face->childIndex(second);
+    auto raised = [&] {
+        std::vector<int> out;
+        for (int n = 1; n <= grid().tiles(); ++n)
+            if (b->part(N(), tile(n))->raised()) out.push_back(n);
+        return out;
+    };
+
+    b->tap(first);
+    EXPECT_EQ(raised(), std::vector<int>{a});
+    b->tap(second);
+    EXPECT_EQ(raised(), (std::vector<int>{std::min(a, c), std::max(a, c)}));
+    EXPECT_EQ(face->childIndex(first), indexA);
+    EXPECT_EQ(face->childIndex(second), indexC);
+    b->wait(grid().slideMs + 50);
+    EXPECT_TRUE(raised().empty());
+
+    // A deselect lowers the pick with its highlight (the second tile holds the picked
+    // picture now).
+    b->tap(second);
+    EXPECT_EQ(raised(), std::vector<int>{c});
+    b->tap(N(), tile(nonNeighbourOf(c)));
+    b->wait(grid().deselectPauseMs + 1);
+    EXPECT_FALSE(lit(*b, c));
+    EXPECT_TRUE(raised().empty());
+}
+
 TEST_P(SwapGridTest, APickedTileAndANonNeighbourDoNotSwap) {
     auto b = bench();
     openFace(*b);
