@@ -1,9 +1,11 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+WEB_DIR ?= build-web
+WEB_PORT ?= 8000
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-asan bench web serve-web clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -15,7 +17,9 @@ build: deps
 run: build
 	./$(BUILD_DIR)/escape-room $(ARGS)
 
-test: build
+# The suite plays every scenario natively and through the node runner of the browser build.
+test: build web
+	@cmake -S . -B $(BUILD_DIR) -DESCAPE_WEB_RUNNER=$(CURDIR)/$(WEB_DIR)/escape-room.js >/dev/null
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
@@ -23,8 +27,20 @@ test-asan: deps
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The browser build (Debian's Emscripten): $(WEB_DIR)/site, the game for a phone's browser,
+# and $(WEB_DIR)/escape-room.js, the scenario runner for node. Emscripten's JavaScript tools
+# find Debian's node packages (acorn) through NODE_PATH.
+web: export NODE_PATH = /usr/share/nodejs
+web: deps
+	@emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(WEB_DIR) -j $(JOBS)
+
+serve-web: web
+	@echo "Tarnwick Escape at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	@cd $(WEB_DIR)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
 bench: build
 	./$(BUILD_DIR)/escape-bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WEB_DIR)

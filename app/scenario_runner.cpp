@@ -5,19 +5,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <iomanip>
 #include <map>
 #include <ostream>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "levels/level_catalog.h"
-#include "platform/cairo_canvas.h"
-#include "platform/renderer.h"
+#include "app/stage_picture.h"
+#include "app/state_queries.h"
 
 namespace app {
 namespace {
@@ -51,26 +48,6 @@ std::optional<double> asNumber(const std::string& s) {
     return v;
 }
 
-std::string formatNumber(double v) {
-    if (std::abs(v - std::round(v)) < 1e-9) return std::to_string(std::llround(v));
-    std::ostringstream o;
-    o << std::setprecision(10) << v;
-    return o.str();
-}
-
-std::string boolText(bool b) { return b ? "true" : "false"; }
-
-// A record's value as the runner shows every value: lists joined by commas.
-std::string recordText(const platform::RecordValue& v) {
-    if (v.isBool()) return boolText(v.asBool());
-    if (v.isText()) return v.asText();
-    if (v.isNumber()) return formatNumber(v.asNumber());
-    std::string out;
-    const auto& list = v.asList();
-    for (std::size_t i = 0; i < list.size(); ++i) out += (i ? "," : "") + recordText(list[i]);
-    return out;
-}
-
 // A whole number from lo to hi. A number the command cannot hold is a script error, never
 // wrapped round into another one.
 int parseInt(const std::string& s, const std::string& what, int lo = std::numeric_limits<int>::min(),
@@ -93,19 +70,6 @@ std::int64_t timeAfter(std::int64_t now, int ms, const std::string& what) {
 
 // Queries whose first word is a number: the game is handed it as a plain whole number.
 const std::set<std::string> kNumberedQueries{"flag", "taken", "complete", "record"};
-
-// How many words each query takes after its name.
-const std::map<std::string, int>& queryArity() {
-    static const std::map<std::string, int> arity{
-        {"exists", 1},   {"label", 1},     {"frame", 1},     {"playing", 1},  {"visible", 1},
-        {"x", 1},        {"y", 1},         {"index", 1},     {"text", 1},     {"glow", 1},
-        {"input", 0},    {"screen", 0},    {"switch", 1},    {"levelnum", 0}, {"controller", 0},
-        {"flag", 1},     {"taken", 1},     {"complete", 1},  {"held", 0},     {"score", 0},
-        {"time", 0},     {"topcount", 0},  {"viewframe", 0}, {"window", 0},   {"record", 2},
-        {"log", 0},      {"url", 0},       {"sounds", 0},    {"interstitial", 0},
-        {"banner", 0},   {"rewarded", 0},  {"quit", 0},      {"hit", 1}};
-    return arity;
-}
 
 const std::vector<std::string> kOperators{"==", "!=", "<=", ">=", "<", ">", "contains"};
 
@@ -189,24 +153,12 @@ int ScenarioRunner::run(const std::vector<std::string>& lines) {
 }
 
 platform::Clip* ScenarioRunner::resolve(const std::string& path, bool required) {
-    platform::Clip* root = session_->stage().root();
-    platform::Clip* found = nullptr;
-    if (path == "level" || path.rfind("level.", 0) == 0) {
-        platform::Clip* level = session_->game() ? session_->game()->levelClip() : nullptr;
-        found = level && path.size() > 5 ? level->find(path.substr(6)) : level;
-    } else if (root) {
-        found = root->find(path);
-    }
+    platform::Clip* found = findClip(*session_, path);
     if (!found && required) throw ScriptError{"no clip at \"" + path + "\""};
     return found;
 }
 
-platform::Point ScenarioRunner::centreOf(platform::Clip& clip) const {
-    platform::Rect b = clip.stageBounds();
-    platform::Rect onScreen = b.intersected({0, 0, platform::Stage::kWidth, platform::Stage::kHeight});
-    if (!onScreen.empty()) b = onScreen;
-    return {b.x + b.w / 2, b.y + b.h / 2};
-}
+platform::Point ScenarioRunner::centreOf(platform::Clip& clip) const { return tapPoint(clip); }
 
 void ScenarioRunner::tapAt(platform::Point p) {
     session_->pointerPress(p);
@@ -216,67 +168,17 @@ void ScenarioRunner::tapAt(platform::Point p) {
 ScenarioRunner::Value ScenarioRunner::query(const std::vector<std::string>& words, std::size_t& used) {
     if (words.empty()) throw ScriptError{"missing query"};
     const std::string& name = words[0];
-    auto it = queryArity().find(name);
-    if (it == queryArity().end()) throw ScriptError{"unknown query \"" + name + "\""};
-    if (words.size() < std::size_t(1 + it->second)) throw ScriptError{"query \"" + name + "\" needs more words"};
-    used = 1 + it->second;
+    std::optional<int> arity = queryArity(name);
+    if (!arity) throw ScriptError{"unknown query \"" + name + "\""};
+    if (words.size() < std::size_t(1 + *arity)) throw ScriptError{"query \"" + name + "\" needs more words"};
+    used = 1 + *arity;
     std::vector<std::string> args(words.begin() + 1, words.begin() + used);
     if (kNumberedQueries.count(name)) args[0] = std::to_string(parseInt(args[0], name + " number"));
-
-    auto clipQuery = [&](auto&& f) -> Value {
-        platform::Clip* c = resolve(args[0], true);
-        return {f(*c)};
-    };
-    if (name == "exists") return {boolText(resolve(args[0], false) != nullptr)};
-    if (name == "label") return clipQuery([](platform::Clip& c) { return c.currentLabel(); });
-    if (name == "frame") return clipQuery([](platform::Clip& c) { return std::to_string(c.currentFrame()); });
-    if (name == "playing") return clipQuery([](platform::Clip& c) { return boolText(c.isPlaying()); });
-    if (name == "visible") return clipQuery([](platform::Clip& c) { return boolText(c.visibleOnStage()); });
-    if (name == "x") return clipQuery([](platform::Clip& c) { return formatNumber(c.x()); });
-    if (name == "y") return clipQuery([](platform::Clip& c) { return formatNumber(c.y()); });
-    if (name == "index")
-        return clipQuery([](platform::Clip& c) {
-            return std::to_string(c.parent() ? c.parent()->childIndex(&c) : 0);
-        });
-    if (name == "text") return clipQuery([](platform::Clip& c) { return c.text(); });
-    if (name == "glow") return clipQuery([](platform::Clip& c) { return boolText(c.glow().has_value()); });
-    if (name == "hit") {
-        // Who a tap at the centre of PATH would reach: the dotted path from the root.
-        platform::Clip* target = session_->stage().eventTarget(centreOf(*resolve(args[0], true)));
-        std::string path;
-        for (platform::Clip* c = target; c && c->parent(); c = c->parent())
-            path = c->name() + (path.empty() ? "" : "." + path);
-        return {path};
+    try {
+        return {answerQuery({*session_, earlierLog_, browser_.lastUrl(), sound_.plays()}, name, args)};
+    } catch (const QueryError& e) {
+        throw ScriptError{e.message};
     }
-    if (name == "input") {
-        platform::Clip* root = session_->stage().root();
-        return {boolText(root && root->mouseEnabled() && root->mouseChildren())};
-    }
-    if (name == "log") {
-        std::string all;
-        auto add = [&](const std::string& l) { all += (all.empty() ? "" : "\n") + l; };
-        for (const auto& l : earlierLog_) add(l);
-        for (const auto& l : session_->log().lines()) add(l);
-        return {all};
-    }
-    if (name == "url") return {browser_.lastUrl()};
-    if (name == "sounds") return {std::to_string(sound_.plays())};
-    if (name == "interstitial") return {session_->ads().interstitialState()};
-    if (name == "banner") return {session_->ads().bannerState()};
-    if (name == "rewarded") return {session_->ads().rewardedState()};
-    if (name == "quit") return {boolText(session_->ended())};
-    if (name == "record") {
-        const engine::LevelDefinition* level = levels::levelDefinition(std::atoi(args[0].c_str()));
-        if (!level) return {"(no such level: " + args[0] + ")"};
-        platform::Record& record = session_->records().open(level->recordName);
-        if (args[1] == "size") return {std::to_string(record.size())};
-        const platform::RecordValue* value = record.get(args[1]);
-        return {value ? recordText(*value) : std::string()};
-    }
-    // The rest is the game's own state.
-    if (session_->game())
-        if (auto v = session_->game()->query(name, args)) return {*v};
-    return {"(no such state: " + name + ")"};
 }
 
 bool ScenarioRunner::compare(const std::string& found, const std::string& op, const std::string& expected) const {
@@ -335,7 +237,7 @@ void ScenarioRunner::check(const std::string& line, bool untilMode) {
     }
     ++failed_;
     out_ << "FAIL line " << lineNumber_ << ": " << queryText << " is \"" << found << "\", expected " << op << " \""
-         << expected << "\"" << (untilMode ? " within " + formatNumber(within) + " ms" : "") << "\n";
+         << expected << "\"" << (untilMode ? " within " + numberText(within) + " ms" : "") << "\n";
 }
 
 void ScenarioRunner::drag(int item, const std::string& targetPath) {
@@ -359,20 +261,12 @@ void ScenarioRunner::drag(int item, const std::string& targetPath) {
 }
 
 void ScenarioRunner::shot(const std::string& file) {
-    platform::CairoCanvas canvas(platform::Stage::kWidth, platform::Stage::kHeight);
-    canvas.clear({0, 0, 0, 1});
-    platform::Renderer renderer;
-    if (auto* root = session_->stage().root()) renderer.render(*root, canvas);
-    session_->ads().draw(canvas);
-    std::filesystem::path path(file);
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    if (!canvas.writePng(file)) out_ << "warning line " << lineNumber_ << ": could not write " << file << "\n";
+    if (!writeStagePicture(*session_, file)) out_ << "warning line " << lineNumber_ << ": could not write " << file << "\n";
 }
 
 std::string ScenarioRunner::dump() {
     nlohmann::json state;
-    for (const auto& [name, arity] : queryArity()) {
+    for (const auto& [name, arity] : queryArities()) {
         if (arity != 0) continue;
         std::size_t used = 0;
         state[name] = query({name}, used).text;

@@ -1,0 +1,20 @@
+// The scenario runner built for node (build-web/escape-room.js): the same game and runner
+// as the desktop's, with no window to open and no Cairo to draw pictures with.
+#include <iostream>
+
+#include "app/stage_picture.h"
+#include "app/window_host.h"
+
+namespace app {
+
+int runWindowed(const platform::Library&, const CommandLine&) {
+    std::cerr << "escape-room.js: this build plays scenarios only: --script FILE (the game itself is build-web/site)\n";
+    return 2;
+}
+
+bool writeStagePicture(Session&, const std::filesystem::path& file) {
+    std::cerr << "escape-room.js: shot " << file.string() << ": this runner draws no pictures\n";
+    return true;
+}
+
+}  // namespace app
