@@ -7,18 +7,16 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "app/host_loop.h"
 #include "app/session.h"
-#include "app/window_clock.h"
 #include "app/window_debug_aids.h"
 #include "app/window_input.h"
 #include "app/window_presenter.h"
 #include "platform/cairo_canvas.h"
 #include "platform/fixed_network.h"
 #include "platform/linux_network.h"
-#include "platform/renderer.h"
 #include "platform/sdl_browser.h"
 #include "platform/sdl_sound.h"
 
@@ -82,64 +80,64 @@ bool debugLogWanted() {
     return value && std::string(value) == "1";
 }
 
-class LogEcho {
+// The window's pictures: drawn on a stage-sized Cairo canvas, then stretched to the window.
+class WindowTarget : public PictureTarget {
 public:
-    void flush(const platform::DebugLog& log) {
-        log.forEachSince(printed_, [](const std::string& line) { std::cerr << "escape-room: " << line << "\n"; });
+    explicit WindowTarget(WindowPresenter& presenter) : presenter_(presenter) {}
+    platform::Canvas& beginPicture() override {
+        canvas_.clear({0, 0, 0, 1});
+        return canvas_;
     }
+    void endPicture() override { presenter_.show(canvas_); }
+    platform::CairoCanvas& canvas() { return canvas_; }
 
 private:
-    std::size_t printed_ = 0;
+    WindowPresenter& presenter_;
+    platform::CairoCanvas canvas_{platform::Stage::kWidth, platform::Stage::kHeight};
 };
 
 class WindowLoop {
 public:
     WindowLoop(Session& session, WindowPresenter& presenter, platform::NetworkService& network,
                const platform::DebugLog& hostLog)
-        : session_(session), presenter_(presenter), network_(network), hostLog_(hostLog),
-          input_(session, presenter) {}
+        : session_(session), presenter_(presenter), loop_(session, network, hostLog), input_(session, presenter),
+          target_(presenter) {
+        loop_.echoGameLog(debugLogWanted());
+        // The game keeps the screen awake only while it asks to.
+        loop_.onKeepAwake([](bool awake) {
+            if (awake)
+                SDL_DisableScreenSaver();
+            else
+                SDL_EnableScreenSaver();
+        });
+    }
 
     void run();
 
 private:
     std::int64_t realMicros() const;
-    void advanceStage();
-    void showPicture();
     void updateCursor();
-    void keepScreenAwake();
-    void echoLogs();
     void waitForInput();
     void closeGame();
 
     Session& session_;
     WindowPresenter& presenter_;
-    platform::NetworkService& network_;
-    const platform::DebugLog& hostLog_;
+    HostLoop loop_;
     WindowInput input_;
-    WindowClock clock_;
+    WindowTarget target_;
     WindowDebugAids debugAids_ = WindowDebugAids::fromEnvironment();
-    platform::CairoCanvas canvas_{platform::Stage::kWidth, platform::Stage::kHeight};
-    platform::Renderer renderer_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    std::optional<std::uint64_t> shownStageVersion_;
-    std::optional<std::uint64_t> shownAdsVersion_;
-    std::optional<bool> screenKeptAwake_;
-    LogEcho hostEcho_;
-    LogEcho sessionEcho_;
-    bool echoGameLog_ = debugLogWanted();
 };
 
 void WindowLoop::run() {
     while (true) {
-        // The game sets the network's change callback; what it queues runs right after.
-        session_.stage().invoke([this] { network_.poll(); });
-        advanceStage();
+        loop_.step(realMicros());
         if (session_.ended()) break;
-        showPicture();
+        const bool repaint = input_.takeRepaintRequest();
+        if (!loop_.present(target_) && repaint) presenter_.showAgain();
         updateCursor();
-        keepScreenAwake();
-        debugAids_.tick(realMicros() / 1000, canvas_, presenter_);
-        echoLogs();
+        debugAids_.tick(realMicros() / 1000, target_.canvas(), presenter_);
+        loop_.echoLogs();
         waitForInput();
         if (input_.closeRequested()) {
             closeGame();
@@ -147,34 +145,12 @@ void WindowLoop::run() {
         }
         if (session_.ended()) break;
     }
-    echoLogs();
+    loop_.echoLogs();
 }
 
 std::int64_t WindowLoop::realMicros() const {
     auto elapsed = std::chrono::steady_clock::now() - start_;
     return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
-}
-
-void WindowLoop::advanceStage() {
-    platform::Stage& stage = session_.stage();
-    stage.advanceTo(clock_.stageTarget(realMicros(), stage.nowMicros(), stage.frameRate()));
-}
-
-void WindowLoop::showPicture() {
-    platform::Stage& stage = session_.stage();
-    platform::SimulatedAds& ads = session_.ads();
-    const bool repaint = input_.takeRepaintRequest();
-    // A steady screen costs no drawing at all.
-    if (shownStageVersion_ == stage.pictureVersion() && shownAdsVersion_ == ads.pictureVersion()) {
-        if (repaint) presenter_.showAgain();
-        return;
-    }
-    canvas_.clear({0, 0, 0, 1});
-    if (platform::Clip* root = stage.root()) renderer_.render(*root, canvas_);
-    ads.draw(canvas_);
-    shownStageVersion_ = stage.pictureVersion();
-    shownAdsVersion_ = ads.pictureVersion();
-    presenter_.show(canvas_);
 }
 
 void WindowLoop::updateCursor() {
@@ -188,27 +164,9 @@ void WindowLoop::updateCursor() {
     presenter_.setHandCursor(hand);
 }
 
-void WindowLoop::keepScreenAwake() {
-    const bool awake = session_.lifecycle().keepingAwake();
-    if (screenKeptAwake_ == awake) return;
-    screenKeptAwake_ = awake;
-    if (awake)
-        SDL_DisableScreenSaver();
-    else
-        SDL_EnableScreenSaver();
-}
-
-void WindowLoop::echoLogs() {
-    hostEcho_.flush(hostLog_);
-    if (echoGameLog_) sessionEcho_.flush(session_.log());
-}
-
 void WindowLoop::waitForInput() {
     // Sleep until the stage has something to do (a frame pass or a timer) or input comes.
-    platform::Stage& stage = session_.stage();
-    std::int64_t due = stage.nextFrameTime();
-    if (auto timer = stage.timers().nextDue()) due = std::min(due, *timer);
-    const std::int64_t waitMicros = clock_.realTimeOf(due) - realMicros();
+    const std::int64_t waitMicros = loop_.nextDueRealMicros() - realMicros();
     const int timeoutMs = int(std::clamp<std::int64_t>((waitMicros + 999) / 1000, 0, 1000));
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, timeoutMs)) return;

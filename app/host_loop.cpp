@@ -1,0 +1,53 @@
+#include "app/host_loop.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace app {
+
+HostLoop::HostLoop(Session& session, platform::NetworkService& network, const platform::DebugLog& hostLog)
+    : session_(session), network_(network), hostLog_(hostLog) {}
+
+void HostLoop::step(std::int64_t realMicros) {
+    // The game sets the network's change callback; what it queues runs right after.
+    session_.stage().invoke([this] { network_.poll(); });
+    platform::Stage& stage = session_.stage();
+    stage.advanceTo(clock_.stageTarget(realMicros, stage.nowMicros(), stage.frameRate()));
+    const bool awake = session_.lifecycle().keepingAwake();
+    if (screenKeptAwake_ == awake) return;
+    screenKeptAwake_ = awake;
+    if (keepAwake_) keepAwake_(awake);
+}
+
+bool HostLoop::present(PictureTarget& target, bool force) {
+    platform::Stage& stage = session_.stage();
+    platform::SimulatedAds& ads = session_.ads();
+    // A steady screen costs no drawing at all.
+    if (!force && shownStageVersion_ == stage.pictureVersion() && shownAdsVersion_ == ads.pictureVersion())
+        return false;
+    platform::Canvas& canvas = target.beginPicture();
+    if (platform::Clip* root = stage.root()) renderer_.render(*root, canvas);
+    ads.draw(canvas);
+    shownStageVersion_ = stage.pictureVersion();
+    shownAdsVersion_ = ads.pictureVersion();
+    target.endPicture();
+    return true;
+}
+
+void HostLoop::echoLogs() {
+    hostEcho_.flush(hostLog_);
+    if (echoGameLog_) sessionEcho_.flush(session_.log());
+}
+
+std::int64_t HostLoop::nextDueRealMicros() const {
+    platform::Stage& stage = session_.stage();
+    std::int64_t due = stage.nextFrameTime();
+    if (auto timer = stage.timers().nextDue()) due = std::min(due, *timer);
+    return clock_.realTimeOf(due);
+}
+
+void HostLoop::LogEcho::flush(const platform::DebugLog& log) {
+    log.forEachSince(printed_, [](const std::string& line) { std::cerr << "escape-room: " << line << "\n"; });
+}
+
+}  // namespace app

@@ -1,0 +1,73 @@
+#pragma once
+// The game loop of the interactive hosts (the window and the browser), one step at a time:
+// each host calls step() from its own event loop with the real time, and present() when it
+// can show a picture. The stage follows the real clock (WindowClock), the network is asked
+// once per step, a picture is drawn only when the stage's or the ads' picture changed, and
+// the host hears when the game wants the screen kept awake or not.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "app/session.h"
+#include "app/window_clock.h"
+#include "platform/canvas.h"
+#include "platform/renderer.h"
+
+namespace app {
+
+// Where a host shows the stage's pictures.
+class PictureTarget {
+public:
+    virtual ~PictureTarget() = default;
+    // The canvas for a new picture, cleared to black and mapped to the 800 by 480 stage.
+    virtual platform::Canvas& beginPicture() = 0;
+    // The picture begun is complete: show it.
+    virtual void endPicture() = 0;
+};
+
+class HostLoop {
+public:
+    HostLoop(Session& session, platform::NetworkService& network, const platform::DebugLog& hostLog);
+
+    // Whether the game's running commentary is echoed as well as the host's trouble.
+    void echoGameLog(bool on) { echoGameLog_ = on; }
+    // Told each time the game starts or stops asking to keep the screen awake.
+    void onKeepAwake(std::function<void(bool)> keepAwake) { keepAwake_ = std::move(keepAwake); }
+
+    // Polls the network and advances the stage to the real time, microseconds since the
+    // host started; then tells the keep-awake wish if it changed.
+    void step(std::int64_t realMicros);
+    // Draws the stage and the ads on the target if their picture changed since the last
+    // one it was given, or if `force` (the target lost its picture). True when it drew.
+    bool present(PictureTarget& target, bool force = false);
+    // Writes the debug logs' new lines to standard error.
+    void echoLogs();
+
+    // The real time at which the stage next has something to do (a frame pass or a timer).
+    std::int64_t nextDueRealMicros() const;
+    bool ended() const { return session_.ended(); }
+
+private:
+    class LogEcho {
+    public:
+        void flush(const platform::DebugLog& log);
+
+    private:
+        std::size_t printed_ = 0;
+    };
+
+    Session& session_;
+    platform::NetworkService& network_;
+    const platform::DebugLog& hostLog_;
+    WindowClock clock_;
+    platform::Renderer renderer_;
+    std::optional<std::uint64_t> shownStageVersion_;
+    std::optional<std::uint64_t> shownAdsVersion_;
+    std::optional<bool> screenKeptAwake_;
+    std::function<void(bool)> keepAwake_;
+    LogEcho hostEcho_;
+    LogEcho sessionEcho_;
+    bool echoGameLog_ = false;
+};
+
+}  // namespace app
