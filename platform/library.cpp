@@ -36,6 +36,13 @@ void allowOnly(const json& obj, const Place& at, std::initializer_list<const cha
     }
 }
 
+// A member or the fallback, by reference: content values are never copied, since copying
+// recurses once per level of nesting and a file may nest lists without bound.
+const json& memberOr(const json& obj, const char* key, const json& fallback) {
+    auto it = obj.find(key);
+    return it == obj.end() ? fallback : *it;
+}
+
 double number(const json& v, const Place& at) {
     if (!v.is_number()) at.fail("expected a number");
     return v.get<double>();
@@ -91,11 +98,12 @@ Paint paint(const json& v, const Place& at) {
     }
     if (!v.is_object()) at.fail("expected a colour or a gradient");
     allowOnly(v, at, {"linear", "stops"});
-    auto line = numbers(v.value("linear", json::array()), at / "linear", 4);
+    static const json none = json::array();
+    auto line = numbers(memberOr(v, "linear", none), at / "linear", 4);
     if (line.size() != 4) (at / "linear").fail("expected 4 numbers");
     p.gradient = true;
     p.x0 = line[0], p.y0 = line[1], p.x1 = line[2], p.y1 = line[3];
-    const json& stops = v.value("stops", json::array());
+    const json& stops = memberOr(v, "stops", none);
     if (!stops.is_array() || stops.size() < 2) (at / "stops").fail("expected at least two stops");
     for (std::size_t i = 0; i < stops.size(); ++i) {
         const json& s = stops[i];
@@ -311,12 +319,10 @@ Shape parseShape(const json& v, int frameCount, const Place& at) {
     } else {
         s.kind = Shape::Kind::Text;
         s.text = text(v["text"], at / "text");
-        auto pos = numbers(v.value("at", json::array({0, 0})), at / "at", 2);
+        static const json origin = json::array({0, 0});
+        auto pos = numbers(memberOr(v, "at", origin), at / "at", 2);
         s.x = pos[0], s.y = pos[1];
-        json style = json::object();
-        for (const char* k : {"size", "bold", "align"})
-            if (v.contains(k)) style[k] = v[k];
-        s.textStyle = textStyle(style, at);
+        s.textStyle = textStyle(v, at);  // a shape has no "color" key: its fill colours the text
         if (s.fill) s.textStyle.color = s.fill->color;
         // Width is estimated for hit tests and bounds; the renderer measures exactly.
         double w = 0.56 * s.textStyle.size * double(s.text.size());

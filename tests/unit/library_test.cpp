@@ -95,6 +95,31 @@ TEST(LibraryTest, BadFilesStopWithFilePlaceAndProblem) {
     }
 }
 
+TEST(LibraryTest, ValuesNestedWithoutBoundAreRefusedWithoutExhaustingTheStack) {
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    struct Case {
+        std::string shape;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"text": "x", "size": )" + deep + "}", "bad.json: symbols.A.shapes[0].size: expected a number"},
+        {R"({"text": "x", "at": )" + deep + "}", "bad.json: symbols.A.shapes[0].at[0]: expected a number"},
+        {R"({"rect": [0, 0, 1, 1], "fill": {"linear": )" + deep + R"(, "stops": []}})",
+         "bad.json: symbols.A.shapes[0].fill.linear[0]: expected a number"},
+        {R"({"rect": [0, 0, 1, 1], "fill": {"linear": [0, 0, 1, 1], "stops": [)" + deep + ", " + deep + "]}}",
+         "bad.json: symbols.A.shapes[0].fill.stops[0]: expected [offset, colour]"},
+    };
+    for (const Case& c : cases) {
+        Library lib;
+        try {
+            lib.loadText(R"({"symbols": {"A": {"shapes": [)" + c.shape + "]}}}", "bad.json");
+            ADD_FAILURE() << "accepted: " << c.expected;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(LibraryTest, PathNumbersTakeSignsExponentsAndNoSpaces) {
     Library lib;
     lib.loadText(R"({"symbols": {"A": {"shapes": [{"path": "M+1.5e1-2L.5,3l-1-1h+2V-.25e-1z"}]}}})", "path.json");
