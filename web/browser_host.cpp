@@ -1,0 +1,262 @@
+// The game in a phone's browser: the window host's loop (app/host_loop.h), driven by the
+// page's animation frames, drawn through the Canvas 2D backend at the screen's pixel
+// density, with the page's pointer, key, visibility and network events as input. The
+// page's side (web/page.js) delivers those events by the functions exported below, so that
+// everything the game does in answer (opening an address above all) happens inside the
+// browser's own event handler.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_factory.h"
+#include "app/host_loop.h"
+#include "app/session.h"
+#include "app/state_queries.h"
+#include "levels/level_catalog.h"
+#include "platform/web_browser.h"
+#include "platform/web_canvas.h"
+#include "platform/web_network.h"
+#include "platform/web_sound.h"
+#include "platform/window_mapping.h"
+
+namespace {
+
+constexpr const char* kCanvasSelector = "#stage";
+// IndexedDB, mounted and read back by web/saves.js before the game starts.
+constexpr const char* kSavesDir = "/saves";
+
+EM_JS(void, pageContentFailed, (const char* message), { Module.escapePage.failed(UTF8ToString(message)); });
+EM_JS(void, pageFirstFrame, (), { Module.escapePage.firstFrame(); });
+EM_JS(void, pageEnded, (), { Module.escapePage.ended(); });
+EM_JS(void, pageKeepAwake, (int on), { Module.escapePage.keepAwake(on !== 0); });
+EM_JS(void, pagePersistSaves, (), { Module.escapeSaves.persist(); });
+
+// Sounds go to Web Audio; the count is what the page-test hook's "sounds" answers.
+class CountedSound : public platform::SoundService {
+public:
+    void play(const std::string& name) override {
+        ++plays_;
+        sound_.play(name);
+    }
+    void stopAll() override { sound_.stopAll(); }
+    int plays() const { return plays_; }
+
+private:
+    platform::WebSound sound_;
+    int plays_ = 0;
+};
+
+// The page's canvas: its backing store is its CSS size times the device pixel ratio, so the
+// picture is as sharp as the screen; the stage is stretched over it on both axes.
+class CanvasTarget : public app::PictureTarget {
+public:
+    // Reads the canvas's size on the page; true when the backing store must change.
+    bool measure() {
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size(kCanvasSelector, &cssW, &cssH);
+        const double ratio = emscripten_get_device_pixel_ratio();
+        cssWidth_ = cssW, cssHeight_ = cssH;
+        const int w = std::max(1, int(std::lround(cssW * ratio)));
+        const int h = std::max(1, int(std::lround(cssH * ratio)));
+        const bool changed = w != backingWidth_ || h != backingHeight_;
+        backingWidth_ = w, backingHeight_ = h;
+        return changed;
+    }
+    platform::Canvas& beginPicture() override {
+        canvas_.beginFrame(backingWidth_, backingHeight_);
+        return canvas_;
+    }
+    void endPicture() override { canvas_.endFrame(); }
+
+    platform::Point toStage(double cssX, double cssY) const {
+        platform::StagePoint p = platform::windowToStage(cssX, cssY, int(std::lround(cssWidth_)),
+                                                         int(std::lround(cssHeight_)));
+        return {p.x, p.y};
+    }
+
+private:
+    platform::WebCanvas canvas_{kCanvasSelector};
+    double cssWidth_ = 0, cssHeight_ = 0;
+    int backingWidth_ = 0, backingHeight_ = 0;
+};
+
+class BrowserHost {
+public:
+    explicit BrowserHost(const platform::Library& library)
+        : session_(library, {kSavesDir, platform::AdMode::Fill, false, {}}, sound_, browser_, network_),
+          loop_(session_, network_, hostLog_) {
+        loop_.onKeepAwake([](bool on) { pageKeepAwake(on); });
+        // Written through at once: a closed tab must not lose the last save.
+        session_.records().onFilesChanged([](const std::string&) { pagePersistSaves(); });
+        session_.start();
+    }
+
+    void frame() {
+        if (finished_) return;
+        loop_.step(std::int64_t((emscripten_get_now() - startMs_) * 1000));
+        if (session_.ended()) return finish();
+        const bool resized = target_.measure();
+        if (loop_.present(target_, resized) && !firstFrameShown_) {
+            firstFrameShown_ = true;
+            pageFirstFrame();
+        }
+        loop_.echoLogs();
+    }
+
+    void pointer(int phase, double cssX, double cssY) {
+        if (finished_) return;
+        const platform::Point p = target_.toStage(cssX, cssY);
+        if (phase == 0)
+            session_.pointerPress(p);
+        else if (phase == 1)
+            session_.pointerMove(p);
+        else
+            session_.pointerRelease(p);
+        afterInput();
+    }
+
+    void back() {
+        if (finished_) return;
+        // The page's own back (leaving the page) is never the default: the game decides.
+        session_.lifecycle().key(platform::Key::Back);
+        afterInput();
+    }
+
+    void visible(bool shown) {
+        if (finished_) return;
+        platform::Lifecycle& lifecycle = session_.lifecycle();
+        if (!shown) {
+            // Once per absence; and a full-screen ad that holds the application in the
+            // background brings it back itself.
+            if (deactivated_ || !lifecycle.active()) return;
+            deactivated_ = true;
+            lifecycle.fire(platform::LifecycleEvent::Deactivate);
+        } else {
+            if (!deactivated_) return;
+            deactivated_ = false;
+            lifecycle.fire(platform::LifecycleEvent::Activate);
+            lifecycle.fire(platform::LifecycleEvent::DisplayActivate);
+        }
+        afterInput();
+    }
+
+    void online(bool up) { network_.reportOnline(up); }
+
+    std::string query(const std::string& line) {
+        static const std::vector<std::string> noEarlierLog;
+        nlohmann::json answer;
+        try {
+            answer["answer"] =
+                app::answerQueryLine({session_, noEarlierLog, browser_.lastUrl(), sound_.plays()}, line);
+        } catch (const app::QueryError& e) {
+            answer["error"] = e.message;
+        }
+        return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+
+    // The clip's bounds on the stage, in stage units; null when there is no such clip.
+    std::string stageRect(const std::string& path) {
+        platform::Clip* clip = app::findClip(session_, path);
+        if (!clip) return "null";
+        platform::Rect b = clip->stageBounds();
+        return nlohmann::json{{"x", b.x}, {"y", b.y}, {"width", b.w}, {"height", b.h}}.dump();
+    }
+
+private:
+    // What input changed shows at the next animation frame; an ending shows at once.
+    void afterInput() {
+        if (session_.ended()) finish();
+    }
+
+    void finish() {
+        if (finished_) return;
+        finished_ = true;
+        loop_.echoLogs();
+        emscripten_cancel_main_loop();
+        pageKeepAwake(false);
+        pageEnded();
+    }
+
+    CountedSound sound_;
+    platform::WebBrowser browser_;
+    platform::WebNetwork network_;
+    platform::DebugLog hostLog_;
+    app::Session session_;
+    app::HostLoop loop_;
+    CanvasTarget target_;
+    double startMs_ = emscripten_get_now();
+    bool firstFrameShown_ = false;
+    bool deactivated_ = false;
+    bool finished_ = false;
+};
+
+platform::Library* gLibrary = nullptr;
+BrowserHost* gHost = nullptr;
+std::string gAnswer;  // the last answer handed to the page, alive until the next
+
+// The content, as the desktop's start checks it; the message is shown on the page.
+bool loadContent(platform::Library& library, std::string& error) {
+    try {
+        library.loadDirectory(ESCAPE_ASSETS_DIR);
+    } catch (const platform::ContentError& e) {
+        error = std::string("content error: ") + e.what();
+        return false;
+    }
+    if (!levels::loadLevelCatalog(error)) {
+        error = "level data error: " + error;
+        return false;
+    }
+    auto missing = library.check(app::gameContentRequirements());
+    if (!missing.empty()) {
+        error = "content error: the game's content lacks " + missing.front();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void escape_pointer(int phase, double cssX, double cssY) {
+    if (gHost) gHost->pointer(phase, cssX, cssY);
+}
+EMSCRIPTEN_KEEPALIVE void escape_back() {
+    if (gHost) gHost->back();
+}
+EMSCRIPTEN_KEEPALIVE void escape_visible(int shown) {
+    if (gHost) gHost->visible(shown != 0);
+}
+EMSCRIPTEN_KEEPALIVE void escape_online(int up) {
+    if (gHost) gHost->online(up != 0);
+}
+EMSCRIPTEN_KEEPALIVE const char* escape_query(const char* line) {
+    gAnswer = gHost ? gHost->query(line) : R"({"error":"the game has not started"})";
+    return gAnswer.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* escape_stage_rect(const char* path) {
+    gAnswer = gHost ? gHost->stageRect(path) : "null";
+    return gAnswer.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    gLibrary = new platform::Library;
+    std::string error;
+    if (!loadContent(*gLibrary, error)) {
+        std::cerr << "escape-room: " << error << "\n";
+        pageContentFailed(error.c_str());
+        return 1;
+    }
+    gHost = new BrowserHost(*gLibrary);
+    // Drawn at the browser's animation frames; the page is left to the browser in between.
+    emscripten_set_main_loop([] { gHost->frame(); }, 0, false);
+    return 0;
+}

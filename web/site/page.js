@@ -1,0 +1,161 @@
+// The page around the game: it hands the browser's events to the game module (the
+// escape_* functions of web/browser_host.cpp), shows the loading, turn-your-phone, ended
+// and failure states, keeps the screen awake when the game asks, and offers page tests
+// window.escapeRoom.query(TEXT) and window.escapeRoom.rect(PATH).
+// Plain JavaScript, loaded before the module (game.js), which reads Module from here.
+(function () {
+  "use strict";
+
+  var canvas = null;
+  var running = false;    // the game's main() has run
+  var pointerId = null;   // the one pointer the stage listens to: the first one down
+  var wakeLock = null;
+  var wantAwake = false;
+
+  function byId(id) { return document.getElementById(id); }
+  function show(id, on) { byId(id).classList.toggle("hidden", !on); }
+
+  function call(name, types, args) {
+    if (!running) return;
+    Module.ccall(name, null, types, args);
+  }
+
+  function cssPoint(event) {
+    var box = canvas.getBoundingClientRect();
+    return [event.clientX - box.left, event.clientY - box.top];
+  }
+
+  // Pointer and touch alike; no page scrolling, zooming or text selection meanwhile.
+  function onPointerDown(event) {
+    event.preventDefault();
+    if (pointerId !== null) return;
+    pointerId = event.pointerId;
+    if (canvas.setPointerCapture) canvas.setPointerCapture(event.pointerId);
+    var p = cssPoint(event);
+    call("escape_pointer", ["number", "number", "number"], [0, p[0], p[1]]);
+  }
+  function onPointerMove(event) {
+    if (event.pointerId !== pointerId) return;
+    event.preventDefault();
+    var p = cssPoint(event);
+    call("escape_pointer", ["number", "number", "number"], [1, p[0], p[1]]);
+  }
+  function onPointerUp(event) {
+    if (event.pointerId !== pointerId) return;
+    event.preventDefault();
+    pointerId = null;
+    var p = cssPoint(event);
+    call("escape_pointer", ["number", "number", "number"], [2, p[0], p[1]]);
+  }
+
+  // The browser's back gesture lands on an entry of our own, which is put back each time.
+  function onPopState() {
+    history.pushState({ escapeRoom: true }, "");
+    call("escape_back", [], []);
+  }
+  function onKeyDown(event) {
+    if (event.key !== "Escape" || event.repeat) return;
+    event.preventDefault();
+    call("escape_back", [], []);
+  }
+
+  function onVisibility() {
+    var shown = document.visibilityState === "visible";
+    call("escape_visible", ["number"], [shown ? 1 : 0]);
+    if (shown) requestWakeLock();
+  }
+
+  function requestWakeLock() {
+    if (!wantAwake || wakeLock || !navigator.wakeLock || document.visibilityState !== "visible") return;
+    navigator.wakeLock.request("screen").then(function (lock) {
+      wakeLock = lock;
+      // The browser lets go of it when the page is hidden; it is asked for again on return.
+      lock.addEventListener("release", function () { wakeLock = null; });
+      if (!wantAwake) releaseWakeLock();
+    }, function () {});
+  }
+  function releaseWakeLock() {
+    if (wakeLock) wakeLock.release();
+    wakeLock = null;
+  }
+
+  function stageRect(path) {
+    if (!running) return null;
+    var stage = JSON.parse(Module.ccall("escape_stage_rect", "string", ["string"], [String(path)]));
+    if (!stage) return null;
+    var box = canvas.getBoundingClientRect();
+    var sx = box.width / 800, sy = box.height / 480;
+    return { x: box.left + stage.x * sx, y: box.top + stage.y * sy, width: stage.width * sx, height: stage.height * sy };
+  }
+
+  window.escapeRoom = {
+    firstFrameMs: null,
+    ended: false,
+    // The scenario runner's query words and answers: query("screen") gives "a2".
+    query: function (text) {
+      if (!running) throw new Error("the game has not started");
+      var reply = JSON.parse(Module.ccall("escape_query", "string", ["string"], [String(text)]));
+      if (reply.error !== undefined) throw new Error(reply.error);
+      return reply.answer;
+    },
+    // A clip's bounds in the page's CSS pixels, or null when there is no such clip.
+    rect: stageRect
+  };
+
+  window.Module = {
+    // What the module calls on the page (EM_JS in browser_host.cpp).
+    escapePage: {
+      firstFrame: function () {
+        window.escapeRoom.firstFrameMs = performance.now();
+        show("loading", false);
+      },
+      ended: function () {
+        window.escapeRoom.ended = true;
+        show("thanks", true);
+      },
+      failed: function (message) {
+        byId("failed").textContent = "The game could not start: " + message;
+        show("loading", false);
+        show("failed", true);
+      },
+      keepAwake: function (on) {
+        wantAwake = on;
+        if (on) requestWakeLock(); else releaseWakeLock();
+      }
+    },
+    onRuntimeInitialized: function () { running = true; },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.error(text); }
+  };
+
+  function start() {
+    canvas = byId("stage");
+    canvas.addEventListener("pointerdown", onPointerDown);
+    canvas.addEventListener("pointermove", onPointerMove);
+    canvas.addEventListener("pointerup", onPointerUp);
+    canvas.addEventListener("pointercancel", onPointerUp);
+    canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
+    // Safari's pinch zoom ignores the viewport's user-scalable=no.
+    document.addEventListener("gesturestart", function (event) { event.preventDefault(); });
+    document.addEventListener("touchmove", function (event) { event.preventDefault(); }, { passive: false });
+    window.addEventListener("keydown", onKeyDown);
+    document.addEventListener("visibilitychange", onVisibility);
+    window.addEventListener("pagehide", function () { call("escape_visible", ["number"], [0]); });
+    window.addEventListener("pageshow", function (event) {
+      if (event.persisted && document.visibilityState === "visible") call("escape_visible", ["number"], [1]);
+    });
+    window.addEventListener("online", function () { call("escape_online", ["number"], [1]); });
+    window.addEventListener("offline", function () { call("escape_online", ["number"], [0]); });
+    history.pushState({ escapeRoom: true }, "");
+    window.addEventListener("popstate", onPopState);
+    byId("again").addEventListener("click", function () { location.reload(); });
+    if ("serviceWorker" in navigator) {
+      navigator.serviceWorker.register("sw.js").catch(function (error) {
+        console.warn("escape-room: no offline copy: " + error);
+      });
+    }
+  }
+
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
+  else start();
+})();
