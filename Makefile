@@ -1,11 +1,13 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 30
 WEB_DIR ?= build-web
 WEB_PORT ?= 8000
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test test-asan bench web serve-web clean
+.PHONY: deps build run test test-asan fuzz bench web serve-web clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -27,6 +29,12 @@ test-asan: deps
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The fuzz targets (fuzz/, clang's libFuzzer), each run for FUZZ_SECONDS from its corpus.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= -DESCAPE_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz-targets
+	./scripts/run-fuzzers.sh $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS) $(JOBS)
+
 # The browser build (Debian's Emscripten): $(WEB_DIR)/site, the game for a phone's browser,
 # and $(WEB_DIR)/escape-room.js, the scenario runner for node. Emscripten's JavaScript tools
 # find Debian's node packages (acorn) through NODE_PATH.
@@ -43,4 +51,4 @@ bench: build
 	./$(BUILD_DIR)/escape-bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR) $(WEB_DIR)

@@ -1,0 +1,50 @@
+#include "fuzz/fuzz_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "levels/level_catalog.h"
+
+namespace fuzz {
+
+const platform::Library& gameLibrary() {
+    static const platform::Library* library = [] {
+        auto* l = new platform::Library;
+        std::string error;
+        try {
+            l->loadDirectory(ESCAPE_ASSETS_DIR);
+        } catch (const platform::ContentError& e) {
+            error = e.what();
+        }
+        if (error.empty() && !levels::loadLevelCatalog(error) && error.empty()) error = "the level tables do not load";
+        if (!error.empty()) {
+            std::fprintf(stderr, "fuzz: the game's own content does not load: %s\n", error.c_str());
+            std::abort();
+        }
+        return l;
+    }();
+    return *library;
+}
+
+const std::filesystem::path& freshScratchDirectory() {
+    // One directory per process, so parallel fuzzing jobs keep apart; removed at exit.
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("escape-fuzz-" + std::to_string(getpid()));
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                            ("escape-fuzz-" + std::to_string(getpid())),
+                                        ec);
+        });
+        return d;
+    }();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+}  // namespace fuzz
