@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -22,7 +23,6 @@ constexpr const char* kRegularFallback = "/usr/share/fonts/truetype/dejavu/DejaV
 constexpr const char* kBoldFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Sizes are a handful of fixed values; the cap only guards against a runaway caller.
 constexpr size_t kMaxCachedFonts = 24;
-constexpr int kBlurPasses = 3;
 // Below this device-space area scale nothing can be seen, and Cairo's inverse breaks down.
 constexpr double kMinDeterminant = 1e-12;
 // Cairo's default miter limit: how far a stroke's joins can reach, in half widths.
@@ -138,87 +138,6 @@ cairo_font_face_t* fontFace(bool bold) {
     return faces[bold ? 1 : 0];
 }
 
-// Three box passes whose radii add up to the requested reach approximate a Gaussian.
-std::array<int, kBlurPasses> passRadii(int radius) {
-    std::array<int, kBlurPasses> radii{};
-    for (int i = 0; i < kBlurPasses; ++i) radii[i] = radius / kBlurPasses + (i < radius % kBlurPasses ? 1 : 0);
-    return radii;
-}
-
-// The window sum times 1/count in float stays below 65535.5, so truncation never overflows.
-inline uint16_t average(int32_t sum, float inverseCount) {
-    return static_cast<uint16_t>(static_cast<int32_t>(static_cast<float>(sum) * inverseCount + 0.5f));
-}
-
-// Column passes run over whole groups of this many columns: a fixed-length inner loop
-// is one the compiler turns into vector code at -O2.
-constexpr int kLanes = 16;
-
-// Coverage as 16-bit fractions, so a strong glow's faint tail does not band. Rows are
-// `stride` apart, stride a multiple of kLanes; columns past `width` are slack.
-struct CoveragePlane {
-    uint16_t* data = nullptr;
-    int width = 0, height = 0, stride = 0;
-    uint16_t* row(int y) const { return data + static_cast<size_t>(y) * stride; }
-};
-
-inline void windowStep(const uint32_t* __restrict ahead, const uint32_t* __restrict behind, uint16_t* __restrict out,
-                       float inverseCount) {
-    for (int k = 0; k < kLanes; ++k) out[k] = average(static_cast<int32_t>(ahead[k] - behind[k]), inverseCount);
-}
-
-// One horizontal box pass; samples beyond the row's ends read as `edge`. Each window sum
-// is a difference of running totals (unsigned, so wrapping is harmless), which leaves only
-// the totals themselves serial.
-void boxBlurRows(const CoveragePlane& src, const CoveragePlane& dst, int radius, uint16_t edge,
-                 std::vector<uint32_t>& totals) {
-    const float inverseCount = 1.0f / static_cast<float>(2 * radius + 1);
-    const int window = 2 * radius + 1, samples = src.stride + window;
-    totals.resize(static_cast<size_t>(samples) + 1);
-    uint32_t* total = totals.data();
-    for (int y = 0; y < src.height; ++y) {
-        const uint16_t* in = src.row(y);
-        uint32_t running = 0;
-        int i = 0;
-        total[i++] = 0;
-        for (int k = 0; k < radius; ++k) total[i++] = running += edge;
-        for (int x = 0; x < src.width; ++x) total[i++] = running += in[x];
-        while (i <= samples) total[i++] = running += edge;
-        uint16_t* out = dst.row(y);
-        for (int x = 0; x < src.stride; x += kLanes) windowStep(total + x + window, total + x, out + x, inverseCount);
-    }
-}
-
-inline void columnStep(const uint16_t* __restrict entering, const uint16_t* __restrict leaving,
-                       int32_t* __restrict sums, uint16_t* __restrict out, float inverseCount) {
-    for (int k = 0; k < kLanes; ++k) {
-        out[k] = average(sums[k], inverseCount);
-        sums[k] += entering[k] - leaving[k];
-    }
-}
-
-// One vertical box pass, row by row over running column sums so memory is read in order.
-void boxBlurColumns(const CoveragePlane& src, const CoveragePlane& dst, int radius, uint16_t edge,
-                    std::vector<uint16_t>& edgeRow, std::vector<int32_t>& sums) {
-    const float inverseCount = 1.0f / static_cast<float>(2 * radius + 1);
-    const int stride = src.stride, height = src.height;
-    edgeRow.assign(static_cast<size_t>(stride), edge);
-    auto row = [&](int y) -> const uint16_t* { return (y >= 0 && y < height) ? src.row(y) : edgeRow.data(); };
-    sums.assign(static_cast<size_t>(stride), 0);
-    for (int k = -radius; k <= radius; ++k) {
-        const uint16_t* r = row(k);
-        for (int x = 0; x < stride; ++x) sums[x] += r[x];
-    }
-    for (int y = 0; y < height; ++y) {
-        const uint16_t* entering = row(y + radius + 1);
-        const uint16_t* leaving = row(y - radius);
-        uint16_t* out = dst.row(y);
-        for (int x = 0; x < stride; x += kLanes) {
-            columnStep(entering + x, leaving + x, sums.data() + x, out + x, inverseCount);
-        }
-    }
-}
-
 // Premultiplied 8-bit channels; x / 255 rounded, exact for x up to 255 * 255.
 inline uint32_t divide255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
 inline uint32_t divide65025(uint32_t x) { return (x + 65025 / 2) / 65025; }
@@ -226,13 +145,6 @@ inline uint32_t divide65025(uint32_t x) { return (x + 65025 / 2) / 65025; }
 struct GlowColor {
     uint32_t red, green, blue;  // 0..255
 };
-
-inline void glowStep(const uint16_t* __restrict blurred, uint8_t* __restrict glow, float gain, float ceiling) {
-    for (int k = 0; k < kLanes; ++k) {
-        const float level = std::min(static_cast<float>(blurred[k]) * gain, ceiling);
-        glow[k] = static_cast<uint8_t>(static_cast<int32_t>(level + 0.5f));
-    }
-}
 
 // The glow beneath the content: it shows only where the content lets it through.
 void blendBeneath(uint32_t* pixels, const uint8_t* glow, int width, const GlowColor& color) {
@@ -669,13 +581,6 @@ CairoCanvas::IntBox CairoCanvas::applyGlow(cairo_surface_t* group, const IntBox&
                                                   content.y1 + radiusY},
                                                  groupArea);
     const int w = region.x1 - region.x0, h = region.y1 - region.y0;
-    const int stride = (w + kLanes - 1) / kLanes * kLanes;
-    const size_t count = static_cast<size_t>(stride) * static_cast<size_t>(h);
-    if (blurA_.size() < count) {
-        blurA_.resize(count);
-        blurB_.resize(count);
-    }
-    CoveragePlane src{blurA_.data(), w, h, stride}, dst{blurB_.data(), w, h, stride};
 
     cairo_surface_flush(group);
     unsigned char* data = cairo_image_surface_get_data(group);
@@ -684,43 +589,19 @@ CairoCanvas::IntBox CairoCanvas::applyGlow(cairo_surface_t* group, const IntBox&
     auto groupRow = [&](int y) {
         return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(originY + y) * groupStride) + originX;
     };
-    // Beyond the region nothing was drawn: empty for an outer glow, full for the inverted mask.
-    const uint16_t edge = glow.inner ? 65535 : 0;
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* pixels = groupRow(y);
-        uint16_t* out = src.row(y);
-        for (int x = 0; x < w; ++x) {
-            const uint16_t coverage = static_cast<uint16_t>((pixels[x] >> 24) * 257);
-            out[x] = glow.inner ? static_cast<uint16_t>(65535 - coverage) : coverage;
-        }
-        std::fill(out + w, out + stride, edge);
-    }
-
-    for (int r : passRadii(radiusX)) {
-        if (r == 0) continue;
-        boxBlurRows(src, dst, r, edge, rowTotals_);
-        std::swap(src, dst);
-    }
-    for (int r : passRadii(radiusY)) {
-        if (r == 0) continue;
-        boxBlurColumns(src, dst, r, edge, rowScratch_, columnSums_);
-        std::swap(src, dst);
-    }
+    // The alpha is the top byte of each native-endian 32-bit pixel.
+    constexpr int alphaByte = std::endian::native == std::endian::little ? 3 : 0;
+    glowBlur_.run(reinterpret_cast<const unsigned char*>(groupRow(0)), groupStride, alphaByte, w, h, radiusX, radiusY,
+                  strength, opacity, glow.inner);
 
     const GlowColor color{static_cast<uint32_t>(std::lround(unit(glow.color.r) * 255)),
                           static_cast<uint32_t>(std::lround(unit(glow.color.g) * 255)),
                           static_cast<uint32_t>(std::lround(unit(glow.color.b) * 255))};
-    // Coverage times strength, clamped to full, times the glow's opacity, as 0..255.
-    const float gain = static_cast<float>(std::min(strength, 1e6) * opacity * 255.0 / 65535.0),
-                ceiling = static_cast<float>(opacity * 255.0);
-    glowRow_.resize(static_cast<size_t>(stride));
     for (int y = 0; y < h; ++y) {
-        const uint16_t* blurred = src.row(y);
-        for (int x = 0; x < stride; x += kLanes) glowStep(blurred + x, glowRow_.data() + x, gain, ceiling);
         if (glow.inner) {
-            blendAtop(groupRow(y), glowRow_.data(), w, color);
+            blendAtop(groupRow(y), glowBlur_.level(y), w, color);
         } else {
-            blendBeneath(groupRow(y), glowRow_.data(), w, color);
+            blendBeneath(groupRow(y), glowBlur_.level(y), w, color);
         }
     }
     cairo_surface_mark_dirty_rectangle(group, originX, originY, w, h);

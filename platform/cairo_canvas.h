@@ -13,6 +13,7 @@
 #include <cairo.h>
 
 #include "platform/canvas.h"
+#include "platform/glow_blur.h"
 
 namespace platform {
 
@@ -124,13 +125,7 @@ private:
     cairo_glyph_t* glyphs_ = nullptr;
     int glyphCapacity_ = 0;
 
-    // Blur scratch, kept between frames so a steady screen allocates nothing.
-    std::vector<uint16_t> blurA_;
-    std::vector<uint16_t> blurB_;
-    std::vector<uint16_t> rowScratch_;
-    std::vector<uint32_t> rowTotals_;
-    std::vector<int32_t> columnSums_;
-    std::vector<uint8_t> glowRow_;
+    GlowBlur glowBlur_;  // its scratch is kept between frames
 };
 
 }  // namespace platform
