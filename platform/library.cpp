@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
+#include <limits>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -41,6 +43,14 @@ void allowOnly(const json& obj, const Place& at, std::initializer_list<const cha
 const json& memberOr(const json& obj, const char* key, const json& fallback) {
     auto it = obj.find(key);
     return it == obj.end() ? fallback : *it;
+}
+
+// A whole number that an int holds: larger ones are refused, never wrapped to a small frame.
+bool isWholeInt(const json& v) {
+    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max());
+    if (!v.is_number_integer()) return false;
+    const auto n = v.get<std::int64_t>();
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
 }
 
 double number(const json& v, const Place& at) {
@@ -118,9 +128,9 @@ FrameSpan span(const json& obj, int frameCount, const Place& at) {
     auto it = obj.find("frames");
     if (it == obj.end()) return {1, frameCount};
     FrameSpan s;
-    if (it->is_number_integer()) {
+    if (isWholeInt(*it)) {
         s.first = s.last = it->get<int>();
-    } else if (it->is_array() && it->size() == 2 && (*it)[0].is_number_integer() && (*it)[1].is_number_integer()) {
+    } else if (it->is_array() && it->size() == 2 && isWholeInt((*it)[0]) && isWholeInt((*it)[1])) {
         s.first = (*it)[0].get<int>();
         s.last = (*it)[1].get<int>();
     } else {
@@ -410,7 +420,7 @@ Placement parseChild(const json& v, int frameCount, const Place& at) {
             if (!k.is_object()) kat.fail("expected a keyframe object");
             allowOnly(k, kat, {"frame", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "ease"});
             Keyframe key;
-            if (!k.contains("frame") || !k["frame"].is_number_integer()) kat.fail("a keyframe needs a frame number");
+            if (!k.contains("frame") || !isWholeInt(k["frame"])) kat.fail("a keyframe needs a frame number");
             key.frame = k["frame"].get<int>();
             if (!p.frames.contains(key.frame))
                 (kat / "frame").fail("frame " + std::to_string(key.frame) + " is outside the child's span");
@@ -432,7 +442,7 @@ std::unique_ptr<Symbol> parseSymbol(const std::string& id, const json& v, const 
     sym->source = at.file;
     sym->autoplay = boolOr(v, "autoplay", true, at);
     if (v.contains("frames")) {
-        if (!v["frames"].is_number_integer() || v["frames"].get<int>() < 1)
+        if (!isWholeInt(v["frames"]) || v["frames"].get<int>() < 1)
             (at / "frames").fail("expected a frame count of 1 or more");
         sym->frameCount = v["frames"].get<int>();
     }
@@ -440,7 +450,7 @@ std::unique_ptr<Symbol> parseSymbol(const std::string& id, const json& v, const 
         const json& labels = v["labels"];
         if (!labels.is_object()) (at / "labels").fail("expected an object of label: frame");
         for (auto it = labels.begin(); it != labels.end(); ++it) {
-            if (!it.value().is_number_integer()) (at / "labels" / it.key()).fail("expected a frame number");
+            if (!isWholeInt(it.value())) (at / "labels" / it.key()).fail("expected a frame number");
             int f = it.value().get<int>();
             if (f < 1 || f > sym->frameCount)
                 (at / "labels" / it.key()).fail("frame " + std::to_string(f) + " is outside frames 1-" +
@@ -526,7 +536,7 @@ void Library::loadText(const std::string& content, const std::string& fileName) 
     if (!doc.is_object()) top.fail("expected an object with \"symbols\"");
     allowOnly(doc, top, {"frameRate", "symbols", "comment"});
     if (doc.contains("frameRate")) {
-        if (!doc["frameRate"].is_number_integer() || doc["frameRate"].get<int>() < 1 || doc["frameRate"].get<int>() > 240)
+        if (!isWholeInt(doc["frameRate"]) || doc["frameRate"].get<int>() < 1 || doc["frameRate"].get<int>() > 240)
             (top / "frameRate").fail("expected a whole number from 1 to 240");
         frameRate_ = doc["frameRate"].get<int>();
     }

@@ -69,6 +69,15 @@ TEST(LibraryTest, BadFilesStopWithFilePlaceAndProblem) {
         {R"({"symbols": {"A": {"shapes": [{"path": "M 0 0 X 3"}]}}})", "symbols.A.shapes[0].path: unknown path command 'X'"},
         {R"({"symbols": {"A": {"frames": 5, "children": [{"symbol": "A", "keys": [{"frame": 3}, {"frame": 2}]}]}}})",
          "symbols.A.children[0].keys[1].frame: keyframes must be in increasing frame order"},
+        // Frame numbers beyond an int are refused, not wrapped to a small frame.
+        {R"({"symbols": {"A": {"frames": 4294967297}}})", "bad.json: symbols.A.frames: expected a frame count"},
+        {R"({"symbols": {"A": {"frames": 4, "labels": {"a1": 4294967297}}}})",
+         "bad.json: symbols.A.labels.a1: expected a frame number"},
+        {R"({"symbols": {"A": {"frames": 4, "children": [{"symbol": "A", "frames": [1, 4294967298]}]}}})",
+         "bad.json: symbols.A.children[0].frames: expected a frame number or [first, last]"},
+        {R"({"symbols": {"A": {"frames": 4, "children": [{"symbol": "A", "keys": [{"frame": -4294967295}]}]}}})",
+         "symbols.A.children[0].keys[0]: a keyframe needs a frame number"},
+        {R"({"frameRate": 4294967320, "symbols": {}})", "bad.json: frameRate: expected a whole number from 1 to 240"},
         // Numbers beyond a double's range are refused where they stand.
         {R"({"symbols": {"A": {"shapes": [{"rect": [0, 0, 1e999, 1]}]}}})",
          "bad.json: symbols.A.shapes[0].rect[2]: number 1e999 is out of range"},
