@@ -5,21 +5,35 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "platform/geometry.h"
+#include "platform/glow_blur.h"
 #include "platform/stage.h"
 
 // web/canvas2d.js carries these out.
 extern "C" {
 int escape_canvas_attach(const char* selector);
 void escape_canvas_detach(int handle);
-void escape_canvas_run(int handle, const double* commands, int count, const char* text);
+void escape_canvas_run(int handle, const double* commands, int count);
 double escape_canvas_text_width(const char* utf8, int length, double size, int bold);
 }
 
 namespace platform {
 namespace {
+
+// The glow is computed here, on the pixels the page reads back from a layer, with the
+// Cairo canvas's own blur, so both draw the same glow.
+GlowBlur& glowBlur() {
+    static GlowBlur blur;
+    return blur;
+}
+
+std::vector<unsigned char>& glowPixels() {
+    static std::vector<unsigned char> pixels;
+    return pixels;
+}
 
 // The command codes of the packed frame; web/canvas2d.js reads the same table.
 enum Op : int {
@@ -38,17 +52,17 @@ enum Op : int {
     kEllipse = 13,      // cx cy rx ry
     kFill = 14,         // paint
     kStroke = 15,       // width paint
-    kText = 16,         // x y size bold align r g b a textOffset
+    kText = 16,         // x y size bold align r g b a byteLength, then the UTF-8 bytes, NUL-padded to whole doubles
     kLayerBegin = 17,   // depth clipCount (matrix x y w h)* matrix
-    kLayerEnd = 18,     // depth paint alpha clear(x0 y0 x1 y1) area(x0 y0 x1 y1) glowId [glow]
+    kLayerEnd = 18,     // depth paint alpha drawn(x0 y0 x1 y1) area(x0 y0 x1 y1) keepId glow [r g b opacity rx ry strength inner]
     kPictureBegin = 19, // id width height
     kPictureEnd = 20,
     kPictureDraw = 21,  // id x y
     kPictureDrop = 22,  // id
+    kPictureDrawAlpha = 23,  // id x y alpha: a kept glowing layer
 };
 // A paint is: 0 r g b a, or 1 x0 y0 x1 y1 stopCount (offset r g b a)*; channels 0..255, alpha 0..1.
 
-constexpr int kBlurPasses = 3;
 constexpr double kMinDeterminant = 1e-12;
 constexpr double kMiterReach = 10.0;
 constexpr int kPictureMargin = 2;
@@ -57,17 +71,6 @@ constexpr std::size_t kCacheScreens = 4;
 
 double unit(double v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 bool finite(double v) { return std::isfinite(v); }
-
-// The Cairo canvas blurs with three box passes whose radii add up to the reach; a
-// Gaussian of the same variance is what the browser's blur draws instead.
-double blurDeviation(int radius) {
-    double variance = 0;
-    for (int i = 0; i < kBlurPasses; ++i) {
-        const int r = radius / kBlurPasses + (i < radius % kBlurPasses ? 1 : 0);
-        variance += r * (r + 1) / 3.0;
-    }
-    return std::sqrt(variance);
-}
 
 int glowRadius(double blur, double scale) {
     const double reach = blur * scale;
@@ -101,7 +104,6 @@ std::size_t WebCanvas::CacheKeyHash::operator()(const CacheKey& k) const {
 
 WebCanvas::WebCanvas(const std::string& selector) : handle_(escape_canvas_attach(selector.c_str())) {
     commands_.reserve(1 << 16);
-    text_.reserve(1 << 12);
 }
 
 WebCanvas::~WebCanvas() {
@@ -134,11 +136,10 @@ void WebCanvas::beginFrame(int backingWidth, int backingHeight) {
 void WebCanvas::endFrame() {
     unwindTarget();
     if (handle_ >= 0 && !commands_.empty()) {
-        text_.push_back('\0');
-        escape_canvas_run(handle_, commands_.data(), static_cast<int>(commands_.size()), text_.data());
+        escape_canvas_run(handle_, commands_.data(), static_cast<int>(commands_.size()));
     }
     commands_.clear();
-    text_.clear();
+    ++frameNumber_;
 }
 
 void WebCanvas::unwindTarget() {
@@ -339,10 +340,11 @@ void WebCanvas::text(const std::string& utf8, double x, double y, const TextStyl
     const double align = style.align == TextAlign::Center ? 1 : style.align == TextAlign::Right ? 2 : 0;
     emit(kText), emit(x), emit(y), emit(style.size), emit(style.bold ? 1 : 0), emit(align);
     emitColor(style.color);
-    emit(static_cast<double>(text_.size()));
-    // NUL-terminated, so the page reads it without a length; a NUL inside ends the text there.
-    text_.insert(text_.end(), utf8.begin(), utf8.end());
-    text_.push_back('\0');
+    // The bytes travel inside the commands, so a layer's commands say everything it drew.
+    emit(static_cast<double>(utf8.size()));
+    const std::size_t at = commands_.size();
+    commands_.resize(at + utf8.size() / sizeof(double) + 1, 0.0);
+    std::memcpy(commands_.data() + at, utf8.data(), utf8.size());
 }
 
 double WebCanvas::textWidth(const std::string& utf8, const TextStyle& style) {
@@ -360,6 +362,8 @@ void WebCanvas::beginLayer() {
                             .drawn = {}});
     ++state_.openLayers;
     if (!grouped) return;
+    state_.stack.back().commandsStart = commands_.size();
+    state_.stack.back().pictureEvents = pictureEvents_;
     // The layer's canvas starts with the clip and transform in force, as a Cairo group does.
     emit(kLayerBegin), emit(groupedLayers_++), emit(static_cast<double>(state_.clips.size()));
     for (const ClipEntry& clip : state_.clips) emitMatrix(clip.matrix), emit(clip.x), emit(clip.y), emit(clip.w), emit(clip.h);
@@ -375,18 +379,6 @@ WebCanvas::IntBox WebCanvas::pixelsCovering(const DeviceBox& box) {
 
 WebCanvas::IntBox WebCanvas::intersect(const IntBox& a, const IntBox& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
-int WebCanvas::glowId(const GlowEntry& glow) {
-    for (std::size_t i = 0; i < glows_.size(); ++i) {
-        const GlowEntry& g = glows_[i];
-        if (g.color.r == glow.color.r && g.color.g == glow.color.g && g.color.b == glow.color.b &&
-            g.opacity == glow.opacity && g.radiusX == glow.radiusX && g.radiusY == glow.radiusY &&
-            g.strength == glow.strength && g.inner == glow.inner)
-            return static_cast<int>(i);
-    }
-    glows_.push_back(glow);
-    return static_cast<int>(glows_.size() - 1);
 }
 
 void WebCanvas::emitLayerEnd(const StackEntry& layer, double alpha, const Glow* glow) {
@@ -409,17 +401,51 @@ void WebCanvas::emitLayerEnd(const StackEntry& layer, double alpha, const Glow* 
             const int radiusX = glowRadius(glow->blurX, frameMatrix_.a);
             const int radiusY = glowRadius(glow->blurY, frameMatrix_.d);
             area = intersect({drawn.x0 - radiusX, drawn.y0 - radiusY, drawn.x1 + radiusX, drawn.y1 + radiusY}, target);
-            entry = {glow->color, opacity, blurDeviation(radiusX), blurDeviation(radiusY), strength, glow->inner};
+            entry = {glow->color, opacity, double(radiusX), double(radiusY), strength, glow->inner};
             effect = &entry;
         }
+    }
+    int keepId = 0;
+    if (effect && paint && layer.pictureEvents == pictureEvents_) {
+        // A glow costs a read-back and a blur; the same layer drawing with the same glow is
+        // painted from what it gave last time, whatever the opacity it is painted with.
+        glowKey_.assign(commands_.begin() + std::ptrdiff_t(layer.commandsStart), commands_.end());
+        const double tail[] = {effect->color.r, effect->color.g, effect->color.b, effect->opacity,  effect->radiusX,
+                               effect->radiusY, effect->strength, effect->inner ? 1.0 : 0.0,    double(area.x0),
+                               double(area.y0), double(area.x1), double(area.y1)};
+        glowKey_.insert(glowKey_.end(), std::begin(tail), std::end(tail));
+        const std::size_t bytes = glowKey_.size() * sizeof(double);
+        for (KeptGlow& kept : keptGlows_) {
+            if (kept.commands.size() == glowKey_.size() && std::memcmp(kept.commands.data(), glowKey_.data(), bytes) == 0) {
+                kept.lastUsed = frameNumber_;
+                commands_.resize(layer.commandsStart);
+                emit(kPictureDrawAlpha), emit(kept.id), emit(area.x0), emit(area.y0), emit(alpha);
+                addDrawn({double(area.x0), double(area.y0), double(area.x1), double(area.y1), false});
+                return;
+            }
+        }
+        keepId = nextPictureId_++;
+        const std::size_t pixels = std::size_t(area.x1 - area.x0) * std::size_t(area.y1 - area.y0);
+        while (!keptGlows_.empty() && (keptGlows_.size() >= kKeptGlows || keptPixels_ + pixels > cacheLimit_ / 2)) {
+            auto oldest = std::min_element(keptGlows_.begin(), keptGlows_.end(),
+                                           [](const KeptGlow& a, const KeptGlow& b) { return a.lastUsed < b.lastUsed; });
+            emit(kPictureDrop), emit(oldest->id);
+            keptPixels_ -= oldest->pixels;
+            keptGlows_.erase(oldest);
+        }
+        keptGlows_.push_back({glowKey_, keepId, pixels, frameNumber_});
+        keptPixels_ += pixels;
+        // An enclosing layer cannot be replayed now: its commands make and drop pictures.
+        ++pictureEvents_;
     }
     emit(kLayerEnd), emit(depth), emit(paint ? 1 : 0), emit(alpha);
     emit(drawn.x0), emit(drawn.y0), emit(drawn.x1), emit(drawn.y1);
     emit(area.x0), emit(area.y0), emit(area.x1), emit(area.y1);
+    emit(keepId);
     if (!effect) {
-        emit(-1);
+        emit(0);
     } else {
-        emit(glowId(*effect));
+        emit(1);
         const Color& c = effect->color;
         emit(std::round(unit(c.r) * 255)), emit(std::round(unit(c.g) * 255)), emit(std::round(unit(c.b) * 255));
         emit(effect->opacity), emit(effect->radiusX), emit(effect->radiusY), emit(effect->strength);
@@ -468,6 +494,7 @@ void WebCanvas::drawCached(std::uint64_t key, double x, double y, double w, doub
         const int ph = int(std::ceil(deviceH + fractionY)) + 2 * kPictureMargin;
         const int id = nextPictureId_++;
         emit(kPictureBegin), emit(id), emit(pw), emit(ph);
+        ++pictureEvents_;
         TargetState outer = std::move(state_);
         const bool outerPathOpen = pathOpen_;
         const DeviceBox outerPath = path_;
@@ -499,6 +526,7 @@ void WebCanvas::evictPictures() {
         const CachedPicture& last = cache_.back();
         cachedPixels_ -= std::size_t(last.width) * std::size_t(last.height);
         emit(kPictureDrop), emit(last.id);
+        ++pictureEvents_;
         cacheIndex_.erase(last.key);
         cache_.pop_back();
     }
@@ -506,9 +534,38 @@ void WebCanvas::evictPictures() {
 
 void WebCanvas::dropPictures() {
     for (const CachedPicture& picture : cache_) emit(kPictureDrop), emit(picture.id);
+    for (const KeptGlow& kept : keptGlows_) emit(kPictureDrop), emit(kept.id);
+    keptGlows_.clear();
+    keptPixels_ = 0;
+    ++pictureEvents_;
     cache_.clear();
     cacheIndex_.clear();
     cachedPixels_ = 0;
 }
 
 }  // namespace platform
+
+// Called by web/canvas2d.js in the middle of a frame: room for a width by height block of
+// RGBA pixels, then the glow of the block put there, written over it as RGBA pixels of the
+// glow's colour with the glow's level as their (unpremultiplied) alpha.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned char* escape_canvas_glow_pixels(int bytes) {
+    auto& pixels = platform::glowPixels();
+    if (pixels.size() < static_cast<std::size_t>(std::max(bytes, 0))) pixels.resize(static_cast<std::size_t>(bytes));
+    return pixels.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void escape_canvas_glow(int width, int height, int radiusX, int radiusY, double strength,
+                                                        double opacity, int inner, int red, int green, int blue) {
+    auto& pixels = platform::glowPixels();
+    if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * std::size_t(height) * 4) return;
+    platform::GlowBlur& blur = platform::glowBlur();
+    blur.run(pixels.data(), width * 4, 3, width, height, radiusX, radiusY, strength, opacity, inner != 0);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* level = blur.level(y);
+        unsigned char* row = pixels.data() + std::size_t(y) * std::size_t(width) * 4;
+        for (int x = 0; x < width; ++x, row += 4) {
+            row[0] = static_cast<unsigned char>(red), row[1] = static_cast<unsigned char>(green);
+            row[2] = static_cast<unsigned char>(blue), row[3] = level[x];
+        }
+    }
+}

@@ -92,6 +92,8 @@ private:
         Matrix matrix;
         std::size_t clips = 0;
         DeviceBox drawn;
+        std::size_t commandsStart = 0;  // a layer's: where its own commands begin
+        std::uint64_t pictureEvents = 0;
     };
     // What one drawing target (the page's canvas, or a cached picture being drawn) holds.
     struct TargetState {
@@ -130,7 +132,6 @@ private:
     void notePoint(double x, double y);
     void noteDrawn(double ux0, double uy0, double ux1, double uy1, double userPad);
     void addDrawn(const DeviceBox& box);
-    int glowId(const GlowEntry& glow);
     void unwindTarget();
     void emitLayerEnd(const StackEntry& layer, double alpha, const Glow* glow);
     void evictPictures();
@@ -146,8 +147,20 @@ private:
     DeviceBox path_;  // device bounds of the current path's points
 
     std::vector<double> commands_;
-    std::vector<char> text_;
-    std::vector<GlowEntry> glows_;
+    // Glowing layers painted lately, under everything they drew and their glow.
+    struct KeptGlow {
+        std::vector<double> commands;
+        int id;
+        std::size_t pixels;
+        std::uint64_t lastUsed;
+    };
+    static constexpr std::size_t kKeptGlows = 16;
+    std::vector<KeptGlow> keptGlows_;
+    std::vector<double> glowKey_;
+    std::size_t keptPixels_ = 0;
+    std::uint64_t frameNumber_ = 0;
+    // Counts pictures made and dropped: a layer that made one cannot be replayed from a kept glow.
+    std::uint64_t pictureEvents_ = 0;
 
     std::list<CachedPicture> cache_;  // most recently used first
     std::unordered_map<CacheKey, std::list<CachedPicture>::iterator, CacheKeyHash> cacheIndex_;

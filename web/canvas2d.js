@@ -12,8 +12,8 @@ mergeInto(LibraryManager.library, {
     targets: [],
     layers: [],
     pictures: {},
-    filters: [],
-    svg: null,
+    glowCanvas: null,
+    glowCtx: null,
     colors: {},
     fonts: {},
     widths: {},
@@ -49,11 +49,9 @@ mergeInto(LibraryManager.library, {
       if ('textRendering' in ctx) ctx.textRendering = 'optimizeSpeed';
     },
 
-    text: function (ptr) {
-      var heap = HEAPU8, end = ptr;
-      while (heap[end]) ++end;
+    text: function (at, length) {
       if (!EscapeCanvas2D.decoder) EscapeCanvas2D.decoder = new TextDecoder('utf-8');
-      return EscapeCanvas2D.decoder.decode(heap.subarray(ptr, end));
+      return EscapeCanvas2D.decoder.decode(HEAPU8.subarray(at, at + length));
     },
 
     // A paint at f[i]; sets it as the fill or stroke style and returns the index after it.
@@ -86,7 +84,8 @@ mergeInto(LibraryManager.library, {
       var layer = EscapeCanvas2D.layers[depth];
       if (!layer) {
         var canvas = EscapeCanvas2D.newCanvas(width, height);
-        layer = { canvas: canvas, ctx: canvas.getContext('2d') };
+        // Read back for glows: kept in memory the page can read without a round trip.
+        layer = { canvas: canvas, ctx: canvas.getContext('2d', { willReadFrequently: true }) };
         EscapeCanvas2D.layers[depth] = layer;
       } else if (layer.canvas.width < width || layer.canvas.height < height) {
         layer.canvas.width = Math.max(layer.canvas.width, width);
@@ -95,62 +94,31 @@ mergeInto(LibraryManager.library, {
       return layer;
     },
 
-    svgElement: function (parent, name, attributes) {
-      var element = document.createElementNS('http://www.w3.org/2000/svg', name);
-      for (var key in attributes) element.setAttribute(key, attributes[key]);
-      parent.appendChild(element);
-      return element;
-    },
-
-    // An SVG filter that draws a glow the way the Cairo canvas does: the coverage
-    // (inverted for an inner glow) blurred, times the strength and clamped, in the glow's
-    // colour and opacity, beneath the layer (outer) or atop it (inner).
-    glowFilter: function (id, f, i) {
-      var url = EscapeCanvas2D.filters[id];
-      if (url) return url;
-      var svgNs = 'http://www.w3.org/2000/svg';
-      if (!EscapeCanvas2D.svg) {
-        var svg = document.createElementNS(svgNs, 'svg');
-        svg.setAttribute('width', '0');
-        svg.setAttribute('height', '0');
-        svg.setAttribute('aria-hidden', 'true');
-        svg.style.position = 'absolute';
-        svg.style.width = '0';
-        svg.style.height = '0';
-        document.body.appendChild(svg);
-        EscapeCanvas2D.svg = svg;
+    // Adds a glow to the area (x, y, w, h) of a layer canvas, as the Cairo canvas does: the
+    // module blurs the layer's coverage (web_canvas.cpp), and the glow in its colour goes
+    // beneath what the layer drew (outer) or atop it (inner). g is the glow's index in f.
+    glow: function (layer, x, y, w, h, f, g) {
+      var bytes = w * h * 4;
+      var pixels = layer.ctx.getImageData(x, y, w, h).data;
+      var at = _escape_canvas_glow_pixels(bytes);
+      HEAPU8.set(pixels, at);
+      _escape_canvas_glow(w, h, f[g + 4], f[g + 5], f[g + 6], f[g + 3], f[g + 7], f[g], f[g + 1], f[g + 2]);
+      // HEAPU8 is looked up again: the call may have grown the module's memory.
+      var glow = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, bytes), w, h);
+      var scratch = EscapeCanvas2D.glowCanvas;
+      if (!scratch) {
+        scratch = EscapeCanvas2D.newCanvas(w, h);
+        EscapeCanvas2D.glowCanvas = scratch;
+        EscapeCanvas2D.glowCtx = scratch.getContext('2d');
+      } else if (scratch.width < w || scratch.height < h) {
+        scratch.width = Math.max(scratch.width, w);
+        scratch.height = Math.max(scratch.height, h);
       }
-      var name = 'escape-glow-' + id;
-      var inner = f[i + 7] === 1;
-      var add = EscapeCanvas2D.svgElement;
-      var filter = add(EscapeCanvas2D.svg, 'filter', {
-        id: name, 'color-interpolation-filters': 'sRGB',
-        x: '-50%', y: '-50%', width: '200%', height: '200%'
-      });
-      var source = 'SourceAlpha';
-      if (inner) {
-        var inverse = add(filter, 'feComponentTransfer', { 'in': 'SourceAlpha', result: 'inverse' });
-        add(inverse, 'feFuncA', { type: 'table', tableValues: '1 0' });
-        source = 'inverse';
-      }
-      add(filter, 'feGaussianBlur', { 'in': source, stdDeviation: f[i + 4] + ' ' + f[i + 5], result: 'blur' });
-      var level = add(filter, 'feComponentTransfer', { 'in': 'blur', result: 'level' });
-      add(level, 'feFuncA', { type: 'linear', slope: String(f[i + 6]) });
-      add(filter, 'feFlood', {
-        'flood-color': 'rgb(' + f[i] + ',' + f[i + 1] + ',' + f[i + 2] + ')',
-        'flood-opacity': String(f[i + 3]), result: 'tint'
-      });
-      add(filter, 'feComposite', { 'in': 'tint', in2: 'level', operator: 'in', result: 'glow' });
-      if (inner) {
-        add(filter, 'feComposite', { 'in': 'glow', in2: 'SourceGraphic', operator: 'atop' });
-      } else {
-        var merge = add(filter, 'feMerge', {});
-        add(merge, 'feMergeNode', { 'in': 'glow' });
-        add(merge, 'feMergeNode', { 'in': 'SourceGraphic' });
-      }
-      url = 'url(#' + name + ')';
-      EscapeCanvas2D.filters[id] = url;
-      return url;
+      EscapeCanvas2D.glowCtx.putImageData(glow, 0, 0);
+      var ctx = layer.ctx;
+      ctx.globalCompositeOperation = f[g + 7] === 1 ? 'source-atop' : 'destination-over';
+      ctx.drawImage(scratch, 0, 0, w, h, x, y, w, h);
+      ctx.globalCompositeOperation = 'source-over';
     }
   },
 
@@ -195,8 +163,8 @@ mergeInto(LibraryManager.library, {
     return width;
   },
 
-  escape_canvas_run__deps: ['$EscapeCanvas2D'],
-  escape_canvas_run: function (handle, commands, count, textBase) {
+  escape_canvas_run__deps: ['$EscapeCanvas2D', 'escape_canvas_glow_pixels', 'escape_canvas_glow'],
+  escape_canvas_run: function (handle, commands, count) {
     var D = EscapeCanvas2D;
     var target = D.canvases[handle];
     if (!target) return;
@@ -279,13 +247,14 @@ mergeInto(LibraryManager.library, {
           i = D.paint(ctx, f, i + 2, true);
           ctx.stroke();
           break;
-        case 16: // text: x y size bold align r g b a offset
+        case 16: // text: x y size bold align r g b a byteLength, then the bytes
           ctx.font = D.font(f[i + 3], f[i + 4] === 1);
           n = f[i + 5];
           ctx.textAlign = n === 1 ? 'center' : n === 2 ? 'right' : 'left';
           ctx.fillStyle = D.color(f[i + 6], f[i + 7], f[i + 8], f[i + 9]);
-          ctx.fillText(D.text(textBase + f[i + 10]), f[i + 1], f[i + 2]);
-          i += 11;
+          n = f[i + 10];
+          ctx.fillText(D.text((i + 11) * 8, n), f[i + 1], f[i + 2]);
+          i += 11 + Math.floor(n / 8) + 1;
           break;
         case 17: // layer begin: depth clipCount (matrix x y w h)* matrix
           layer = D.layer(f[i + 1], ctx.canvas.width, ctx.canvas.height);
@@ -305,25 +274,40 @@ mergeInto(LibraryManager.library, {
           i += 6;
           targets.push(ctx);
           break;
-        case 18: // layer end: depth paint alpha drawn(x0 y0 x1 y1) area(x0 y0 x1 y1) glowId [glow]
+        case 18: // layer end: depth paint alpha drawn(x0 y0 x1 y1) area(x0 y0 x1 y1) keepId glow [r g b opacity rx ry strength inner]
           layer = D.layers[f[i + 1]];
           layer.ctx.restore();
           targets.pop();
           ctx = targets[targets.length - 1];
           x = f[i + 8]; y = f[i + 9]; w = f[i + 10] - x; h = f[i + 11] - y;
-          n = f[i + 12];
+          k = f[i + 12];
+          n = f[i + 13];
           if (f[i + 2] === 1 && w > 0 && h > 0) {
+            if (n === 1) {
+              D.glow(layer, x, y, w, h, f, i + 14);
+              // The module may have grown its memory meanwhile: a fresh view of the commands.
+              f = HEAPF64;
+            }
+            canvas = layer.canvas;
+            if (k > 0) {
+              // Kept for later frames that draw the same layer with the same glow.
+              picture = D.newCanvas(w, h);
+              picture.getContext('2d').drawImage(layer.canvas, x, y, w, h, 0, 0, w, h);
+              D.pictures[k] = picture;
+            }
             ctx.save();
             ctx.setTransform(1, 0, 0, 1, 0, 0);
             ctx.globalAlpha = f[i + 3];
-            if (n >= 0) ctx.filter = D.glowFilter(n, f, i + 13);
-            ctx.drawImage(layer.canvas, x, y, w, h, x, y, w, h);
+            ctx.drawImage(canvas, x, y, w, h, x, y, w, h);
             ctx.restore();
+            // The glow reached beyond what the layer drew: cleared too.
+            if (n === 1) layer.ctx.clearRect(x, y, w, h);
           }
-          // What the layer drew is cleared for its next use, with a margin for estimates.
+          // What the layer drew is cleared for its next use; the margin covers the
+          // estimate of where text reaches.
           x = f[i + 4] - 4; y = f[i + 5] - 4;
           layer.ctx.clearRect(x, y, f[i + 6] + 4 - x, f[i + 7] + 4 - y);
-          i += n >= 0 ? 21 : 13;
+          i += n === 1 ? 22 : 14;
           break;
         case 19: // picture begin: id width height
           canvas = D.newCanvas(f[i + 2], f[i + 3]);
@@ -357,6 +341,17 @@ mergeInto(LibraryManager.library, {
             delete D.pictures[f[i + 1]];
           }
           i += 2;
+          break;
+        case 23: // kept glowing layer: id x y alpha
+          picture = D.pictures[f[i + 1]];
+          if (picture) {
+            ctx.save();
+            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.globalAlpha = f[i + 4];
+            ctx.drawImage(picture, f[i + 2], f[i + 3]);
+            ctx.restore();
+          }
+          i += 5;
           break;
         default:
           throw new Error('canvas2d: unknown command ' + f[i] + ' at ' + (i - (commands >> 3)));
