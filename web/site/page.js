@@ -148,7 +148,11 @@
     window.addEventListener("offline", function () { call("escape_online", ["number"], [0]); });
     history.pushState({ escapeRoom: true }, "");
     window.addEventListener("popstate", onPopState);
-    byId("again").addEventListener("click", function () { location.reload(); });
+    // The tap that ended the game is followed by the browser's click on whatever is then
+    // under it, which may be this button: only a press that began on the button counts.
+    var again = byId("again"), armed = false;
+    again.addEventListener("pointerdown", function () { armed = true; });
+    again.addEventListener("click", function () { if (armed) location.reload(); });
     if ("serviceWorker" in navigator) {
       navigator.serviceWorker.register("sw.js").catch(function (error) {
         console.warn("escape-room: no offline copy: " + error);
