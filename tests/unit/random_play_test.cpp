@@ -83,7 +83,6 @@ public:
         std::filesystem::remove(replayFile(level_, seed_));
     }
 
-
 private:
     // Plays one line of the scenario language; false when the runner refused it.
     bool perform(const std::string& line) {
