@@ -56,9 +56,11 @@ public:
     void text(const std::string& utf8, double x, double y, const TextStyle& style) override;
     double textWidth(const std::string& utf8, const TextStyle& style) override;
 
-    // Layers are offscreen canvases from a pool kept across frames. A glow's radii are
-    // stage units at the frame's scale: at 800 by 480 they are the device pixels of the
-    // Cairo canvas, and on a denser screen the glow keeps its size on the stage.
+    // Layers are offscreen canvases from a pool kept across frames. A glow is the Cairo
+    // canvas's own (GlowBlur) over the layer's pixels read back; its radii are stage units
+    // at the frame's scale: at 800 by 480 they are the Cairo canvas's device pixels, and on
+    // a denser screen the glow keeps its size on the stage. A glowing layer whose commands
+    // and glow are the same as in a recent frame is painted from the picture it gave then.
     void beginLayer() override;
     void endLayer(double alpha, const Glow* glow) override;
 

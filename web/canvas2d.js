@@ -1,9 +1,10 @@
 // Link with --js-library; the fonts it draws with are loaded by web/escape-canvas-fonts.js (a page <script>).
 //
 // The JavaScript side of platform::WebCanvas: it carries out one frame's packed commands
-// on a page's <canvas> with the Canvas 2D context. The C++ side keeps the transforms,
-// clips and layer bounds; this side only draws. Plain ES5, no destructuring: the
-// toolchain's minifier mangles newer syntax.
+// (their table is at the top of platform/web_canvas.cpp) on a page's <canvas> with the
+// Canvas 2D context. The C++ side keeps the transforms, clips, layer bounds and the lists
+// of kept pictures; this side only draws, and hands a glowing layer's pixels to the module
+// for its blur. Plain ES5, no destructuring: the toolchain's minifier mangles newer syntax.
 mergeInto(LibraryManager.library, {
   $EscapeCanvas2D: {
     // The family escape-canvas-fonts.js registers; the installed face is the fallback.
