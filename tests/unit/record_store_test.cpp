@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -375,19 +377,31 @@ const NotARecord notRecords[] = {
     {"FileOneByteOverTheCap", [](const fs::path& file) { writeText(file, recordOfSize((1u << 20) + 1)); }},
 };
 
+long peakMemoryKb() {
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 class NotARecordTest : public RecordStoreTest, public ::testing::WithParamInterface<NotARecord> {};
 
 // The store is opened in a child process under an alarm, so that a FIFO that blocks the open
-// or a device that never ends fails the test instead of hanging it or filling the memory.
+// or a device that never ends fails the test instead of hanging it or filling the memory; the
+// test opens the store itself only once the child has shown that this returns.
 TEST_P(NotARecordTest, OpensEmptyAtOnceAndIsKeptAside) {
     fs::create_directories(saves_);
     GetParam().plant(recordFile("Tarnwick-01"));
     const fs::path saves = saves_;
-    EXPECT_EXIT(
+    const long peakBefore = peakMemoryKb();
+    ASSERT_EXIT(
         {
-            ::alarm(10);
+            ::alarm(5);
             RecordStore store(saves);
-            std::_Exit(store.open("Tarnwick-01").size() == 0 ? 0 : 1);
+            bool empty = store.open("Tarnwick-01").size() == 0;
+            // What was read to find that out stays near the size of a record.
+            bool small = peakMemoryKb() - peakBefore < 64 * 1024;
+            if (!small) std::fputs("reading the record took far more memory than a record\n", stderr);
+            std::_Exit(empty && small ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 

@@ -180,7 +180,7 @@ TEST_F(SavedGameTest, AFifoInPlaceOfTheRecordIsSetAsideAndNewGameStillPlays) {
     auto lines = kToStartPage;
     for (const char* l : {"expect frame level.LOADBTN == 1", "tap level.Play_level", "expect viewframe == 2"})
         lines.push_back(l);
-    EXPECT_EXIT(
+    ASSERT_EXIT(
         {
             ::alarm(20);
             int status = play(lines);
