@@ -23,9 +23,9 @@ constexpr int maxListDepth = 64;
 // How many earlier rejected files of one record are stepped over before giving up on keeping
 // another; the bad file then stays where it is and the next write replaces it.
 constexpr int maxRejectedFiles = 1000;
-// A saved game is a few kilobytes. A file far larger than any record can be is not one, and
-// reading it whole would only cost memory and time at every start; 1 MB leaves a margin of
-// a hundred times over the largest record a level writes.
+// A saved game is a few kilobytes (level 1's is under 3 KB). A file far larger than any
+// record can be is not one, and reading it whole would only cost memory and time at every
+// start; 1 MB is still a hundred times more than the largest level's tables could fill.
 constexpr std::uintmax_t maxRecordBytes = 1 << 20;
 
 bool isValidName(const std::string& name) {
