@@ -102,7 +102,8 @@ std::size_t WebCanvas::CacheKeyHash::operator()(const CacheKey& k) const {
     return h;
 }
 
-WebCanvas::WebCanvas(const std::string& selector) : handle_(escape_canvas_attach(selector.c_str())) {
+WebCanvas::WebCanvas(const std::string& selector)
+    : selector_(selector), handle_(escape_canvas_attach(selector.c_str())) {
     commands_.reserve(1 << 16);
 }
 
@@ -112,6 +113,8 @@ WebCanvas::~WebCanvas() {
 
 void WebCanvas::beginFrame(int backingWidth, int backingHeight) {
     if (!commands_.empty()) endFrame();
+    // A canvas the page adds after the module started is found at its first frame.
+    if (handle_ < 0) handle_ = escape_canvas_attach(selector_.c_str());
     backingWidth = std::max(backingWidth, 1), backingHeight = std::max(backingHeight, 1);
     if (backingWidth != backingWidth_ || backingHeight != backingHeight_) {
         // Pictures drawn at the old scale would never match again.
@@ -137,6 +140,13 @@ void WebCanvas::endFrame() {
     unwindTarget();
     if (handle_ >= 0 && !commands_.empty()) {
         escape_canvas_run(handle_, commands_.data(), static_cast<int>(commands_.size()));
+    } else if (handle_ < 0) {
+        // Nothing was drawn, so no picture was made either.
+        cache_.clear();
+        cacheIndex_.clear();
+        cachedPixels_ = 0;
+        keptGlows_.clear();
+        keptPixels_ = 0;
     }
     commands_.clear();
     ++frameNumber_;

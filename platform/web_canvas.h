@@ -19,8 +19,8 @@ namespace platform {
 
 class WebCanvas : public Canvas {
 public:
-    // `selector` finds the page's <canvas> (document.querySelector). Without one, frames
-    // are recorded and dropped.
+    // `selector` finds the page's <canvas> (document.querySelector), looked for again at
+    // each frame until it is there; until then frames are recorded and dropped.
     explicit WebCanvas(const std::string& selector);
     ~WebCanvas() override;
     WebCanvas(const WebCanvas&) = delete;
@@ -141,6 +141,7 @@ private:
     static IntBox pixelsCovering(const DeviceBox& box);
     static IntBox intersect(const IntBox& a, const IntBox& b);
 
+    std::string selector_;
     int handle_ = -1;
     int backingWidth_ = 0, backingHeight_ = 0;
     Matrix frameMatrix_;
