@@ -20,8 +20,10 @@ run: build
 	./$(BUILD_DIR)/escape-room $(ARGS)
 
 # The suite plays every scenario natively and through the node runner of the browser build.
-test: build web
-	@cmake -S . -B $(BUILD_DIR) -DESCAPE_WEB_RUNNER=$(CURDIR)/$(WEB_DIR)/escape-room.js >/dev/null
+# The browser suite (tests/web) also opens the built site in headless Chromium.
+test: build web node_modules/.package-lock.json
+	@cmake -S . -B $(BUILD_DIR) -DESCAPE_WEB_RUNNER=$(CURDIR)/$(WEB_DIR)/escape-room.js \
+	  -DESCAPE_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site >/dev/null
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
@@ -42,6 +44,10 @@ web: export NODE_PATH = /usr/share/nodejs
 web: deps
 	@emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(WEB_DIR) -j $(JOBS)
+
+# The browser suite's and benchmark's node modules: playwright-core, as package-lock.json pins it.
+node_modules/.package-lock.json: package.json package-lock.json | deps
+	npm ci --no-audit --no-fund
 
 serve-web: web
 	@echo "Tarnwick Escape at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"

@@ -1,0 +1,242 @@
+// What the browser suite and the browser benchmark share: the site served on a free port of
+// 127.0.0.1, Debian's Chromium through playwright-core, a phone's context, the page's test
+// hook (window.escapeRoom) and real touch input through the DevTools protocol.
+"use strict";
+
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const { execFileSync } = require("child_process");
+const { chromium } = require("playwright-core");
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8",
+  ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
+  ".wasm": "application/wasm",
+  ".png": "image/png",
+  ".ttf": "font/ttf",
+  ".data": "application/octet-stream",
+};
+
+// A static server for the site folder, only on the loopback address; a request for a path
+// outside the folder is refused. Resolves to { url, close() }.
+function serveSite(root) {
+  const base = fs.realpathSync(root);
+  if (!fs.existsSync(path.join(base, "index.html"))) throw new Error(`no site at ${root}: run make web`);
+  const server = http.createServer((request, response) => {
+    let file;
+    try {
+      const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+      file = path.resolve(base, "." + (name.endsWith("/") ? name + "index.html" : name));
+    } catch (error) {
+      response.writeHead(400).end();
+      return;
+    }
+    if (file !== base && !file.startsWith(base + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (error, body) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, {
+        "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+        "Cache-Control": "no-store",
+      });
+      response.end(body);
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        close: () => new Promise((done) => server.close(done)),
+      });
+    });
+  });
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  try {
+    return execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim();
+  } catch (error) {
+    throw new Error("no chromium on PATH: install Debian's chromium or set CHROMIUM");
+  }
+}
+
+// Headless, with nothing of its own going to the network.
+function launchBrowser() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+}
+
+// A phone held sideways: 844 by 390 CSS pixels at three device pixels each, touch only.
+const PHONE = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
+
+// Opens the game and waits for its first frame. Page errors and the console's errors are
+// gathered in page.problems, so a test can say the page ran clean.
+async function openGame(context, url) {
+  const page = await context.newPage();
+  page.problems = [];
+  page.on("pageerror", (error) => page.problems.push(String(error)));
+  page.on("console", (message) => {
+    // Chromium's note on a touchmove it had already made uncancellable is not the page's fault.
+    if (message.type() === "error" && !message.text().startsWith("Ignored attempt to cancel a touchmove"))
+      page.problems.push(message.text());
+  });
+  await page.goto(url);
+  await waitFirstFrame(page);
+  return page;
+}
+
+async function waitFirstFrame(page) {
+  await page.waitForFunction(
+    () => (window.escapeRoom && window.escapeRoom.firstFrameMs !== null) || !document.getElementById("failed").classList.contains("hidden"),
+    null,
+    { timeout: 20000 },
+  );
+  const failed = await page.evaluate(() => {
+    const cover = document.getElementById("failed");
+    return cover.classList.contains("hidden") ? null : cover.textContent;
+  });
+  if (failed) throw new Error(failed);
+}
+
+function query(page, text) {
+  return page.evaluate((line) => window.escapeRoom.query(line), text);
+}
+
+// The runner's "until": polls the hook until QUERY answers VALUE, or fails saying what it was.
+// A clip that is not there yet is waited for too.
+async function until(page, text, value, timeoutMs = 10000) {
+  const deadline = Date.now() + timeoutMs;
+  let found;
+  for (;;) {
+    found = await query(page, text).catch((error) => `(${error.message.split("\n")[0]})`);
+    if (String(found) === String(value)) return;
+    if (Date.now() > deadline) throw new Error(`${text} is "${found}", expected "${value}" within ${timeoutMs} ms`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// Real touches, dispatched as a phone's touch screen sends them, at page CSS pixels.
+class TouchScreen {
+  static async attach(page) {
+    const touch = new TouchScreen(page, await page.context().newCDPSession(page));
+    return touch;
+  }
+
+  constructor(page, cdp) {
+    this.page = page;
+    this.cdp = cdp;
+  }
+
+  start(p) {
+    return this.cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+  }
+  move(p) {
+    return this.cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+  }
+  end() {
+    return this.cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  }
+
+  // Where a tap on PATH lands: the centre of the part of its bounds inside the stage, as
+  // the scenario runner taps.
+  async centreOf(path) {
+    const c = await this.page.evaluate((p) => {
+      const r = window.escapeRoom.rect(p);
+      if (!r) return null;
+      const stage = document.getElementById("stage").getBoundingClientRect();
+      const left = Math.max(r.x, stage.left), right = Math.min(r.x + r.width, stage.right);
+      const top = Math.max(r.y, stage.top), bottom = Math.min(r.y + r.height, stage.bottom);
+      if (right > left && bottom > top) return { x: (left + right) / 2, y: (top + bottom) / 2 };
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    }, path);
+    if (!c) throw new Error(`no clip at ${path}`);
+    return c;
+  }
+
+  // A point of the 800 by 480 stage in page CSS pixels (for what has no clip: the ads' card).
+  stagePoint(x, y) {
+    return this.page.evaluate(([sx, sy]) => {
+      const box = document.getElementById("stage").getBoundingClientRect();
+      return { x: box.left + (sx * box.width) / 800, y: box.top + (sy * box.height) / 480 };
+    }, [x, y]);
+  }
+
+  // Waits until PATH's clip lies on the stage and has kept its place for a few frames: a
+  // picked item's icon flies to the panel first.
+  async untilStill(path, timeoutMs = 3000) {
+    const deadline = Date.now() + timeoutMs;
+    let last = null, same = 0;
+    while (same < 3) {
+      if (Date.now() > deadline) throw new Error(`${path} did not come to rest on the stage within ${timeoutMs} ms`);
+      await this.page.waitForTimeout(40);
+      const now = await this.page.evaluate((p) => {
+        const r = window.escapeRoom.rect(p);
+        const stage = document.getElementById("stage").getBoundingClientRect();
+        const inside = r && r.x >= stage.left && r.y >= stage.top && r.x + r.width <= stage.right && r.y + r.height <= stage.bottom;
+        return inside ? JSON.stringify(r) : null;
+      }, path);
+      same = now !== null && now === last ? same + 1 : 0;
+      last = now;
+    }
+  }
+
+  async tapAt(p) {
+    await this.start(p);
+    await this.end();
+  }
+
+  async tap(path) {
+    await this.tapAt(await this.centreOf(path));
+  }
+
+  // The runner's "drag": a finger down on the held item's icon, moved over the target in a
+  // few steps, held there until the trailing drag proxy comes to rest, lifted.
+  // An icon just picked up is still flying to the panel: the finger goes where it comes to rest.
+  async drag(item, targetPath) {
+    const icon = `level.PAN_MC.CONT_MC.md${item}`;
+    await this.untilStill(icon);
+    const from = await this.centreOf(icon);
+    const to = await this.centreOf(targetPath);
+    await this.start(from);
+    const steps = 8;
+    for (let i = 1; i <= steps; i++) {
+      await this.move({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
+      await this.page.waitForTimeout(16);
+    }
+    let last = null;
+    for (let i = 0; i < 60; i++) {
+      await this.page.waitForTimeout(50);
+      if ((await query(this.page, "exists level.called")) !== "true") break;
+      const now = (await query(this.page, "x level.called")) + "," + (await query(this.page, "y level.called"));
+      if (now === last) break;
+      last = now;
+    }
+    await this.end();
+  }
+}
+
+// Loading screen, its interstitial closed by the card's own close button, the play page.
+const INTERSTITIAL_CLOSE = { x: 800 - 56 + 22, y: 12 + 22 };
+
+module.exports = { serveSite, launchBrowser, PHONE, openGame, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE };
