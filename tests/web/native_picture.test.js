@@ -1,0 +1,189 @@
+// Level 1's first wall drawn by the browser (Canvas 2D) against the native runner's picture
+// of the same second of play (Cairo), both at the stage's own 800 by 480. The browser, native
+// and difference pictures stay in ESCAPE_WEB_PICTURES for a person to look at.
+// ESCAPE_WEB_SITE names the built site, ESCAPE_ROOM the native game (build/escape-room).
+"use strict";
+
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("fs");
+const path = require("path");
+const { execFileSync } = require("child_process");
+const { serveSite, launchBrowser, openGame, query, until, TouchScreen, INTERSTITIAL_CLOSE } = require("./harness");
+
+// Anti-aliasing, glyph rasterising and the blur of glows differ a little between the two
+// backends; a missing text, glow, gradient or shape moves these far past the limits (see
+// the last test, which takes a text and a glow out of the native picture).
+// Measured here: mean 0.64, 0.29% far, worst tile 8.1; with the score's text or the
+// lamp's glow left out the worst tile is past 40.
+const TOLERANCE = {
+  meanPerChannel: 1.5, // mean absolute difference per channel, of 255
+  far: 32, // a pixel differs "far" when one of its channels differs by more than this
+  farShare: 0.01, // at most this share of the pixels may differ far
+  worstTile: 20, // mean absolute difference per channel in the worst 32 by 32 tile
+};
+
+const pictures = process.env.ESCAPE_WEB_PICTURES || "build-web/pictures";
+let site, browser, page;
+
+before(async () => {
+  fs.mkdirSync(pictures, { recursive: true });
+  execFileSync(path.resolve(process.env.ESCAPE_ROOM || "build/escape-room"), ["--script", path.join(__dirname, "level1_wall1.scn")], {
+    cwd: pictures,
+    stdio: "pipe",
+  });
+  site = await serveSite(process.env.ESCAPE_WEB_SITE || "build-web/site");
+  browser = await launchBrowser();
+  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: 1, hasTouch: true });
+  page = await openGame(context, site.url);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (site) await site.close();
+});
+
+// Both pictures decoded by the browser; the statistics and a difference picture (each
+// channel's difference, four times brighter) worked out there too.
+function compare(a, b) {
+  return page.evaluate(
+    async ([first, second, far]) => {
+      async function pixels(data) {
+        const image = new Image();
+        image.src = data;
+        await image.decode();
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const context = canvas.getContext("2d");
+        context.drawImage(image, 0, 0);
+        return context.getImageData(0, 0, image.width, image.height);
+      }
+      const one = await pixels(first), two = await pixels(second);
+      if (one.width !== two.width || one.height !== two.height)
+        return { size: [one.width, one.height, two.width, two.height] };
+      const diff = new ImageData(one.width, one.height);
+      let sum = 0, farPixels = 0;
+      for (let i = 0; i < one.data.length; i += 4) {
+        let most = 0;
+        for (let c = 0; c < 3; c++) {
+          const d = Math.abs(one.data[i + c] - two.data[i + c]);
+          sum += d;
+          most = Math.max(most, d);
+          diff.data[i + c] = Math.min(255, d * 4);
+        }
+        diff.data[i + 3] = 255;
+        if (most > far) farPixels++;
+      }
+      // The worst 32 by 32 tile: a small part left out stands out there, where edges
+      // drawn a little differently all over the picture do not add up.
+      const tile = 32;
+      let worstTile = 0;
+      for (let ty = 0; ty < one.height; ty += tile) {
+        for (let tx = 0; tx < one.width; tx += tile) {
+          let tileSum = 0, n = 0;
+          for (let y = ty; y < Math.min(ty + tile, one.height); y++) {
+            for (let x = tx; x < Math.min(tx + tile, one.width); x++) {
+              const i = (y * one.width + x) * 4;
+              for (let c = 0; c < 3; c++) tileSum += Math.abs(one.data[i + c] - two.data[i + c]);
+              n += 3;
+            }
+          }
+          worstTile = Math.max(worstTile, tileSum / n);
+        }
+      }
+      const count = one.width * one.height;
+      const canvas = new OffscreenCanvas(one.width, one.height);
+      canvas.getContext("2d").putImageData(diff, 0, 0);
+      const blob = await canvas.convertToBlob({ type: "image/png" });
+      const bytes = new Uint8Array(await blob.arrayBuffer());
+      let binary = "";
+      for (let i = 0; i < bytes.length; i++) binary += String.fromCharCode(bytes[i]);
+      return { size: [one.width, one.height], mean: sum / (count * 3), farShare: farPixels / count, worstTile, diff: btoa(binary) };
+    },
+    [dataUrl(a), dataUrl(b), TOLERANCE.far],
+  );
+}
+
+function dataUrl(png) {
+  return "data:image/png;base64," + png.toString("base64");
+}
+
+function within(result) {
+  return (
+    result.mean <= TOLERANCE.meanPerChannel && result.farShare <= TOLERANCE.farShare && result.worstTile <= TOLERANCE.worstTile
+  );
+}
+
+let browserShot, nativeShot;
+
+test("the browser's first wall of level 1 matches the native picture of the same second", async () => {
+  const touch = await TouchScreen.attach(page);
+  await until(page, "interstitial", "showing", 12000);
+  await touch.tapAt(await touch.stagePoint(INTERSTITIAL_CLOSE.x, INTERSTITIAL_CLOSE.y));
+  await until(page, "hit play_btn", "play_btn", 6000);
+  await touch.tap("play_btn");
+  await until(page, "screen", "a3", 2000);
+  await touch.tap("next_btns");
+  await until(page, "screen", "a4", 2000);
+  await touch.tap("L1");
+  // The level page's doors take 3 s to open, as the native script waits.
+  await page.waitForTimeout(3000);
+  await until(page, "hit level.Play_level", "StartGameMc.MainGameMc1.Play_level", 8000);
+  await touch.tap("level.Play_level");
+  await until(page, "viewframe", "2", 2000);
+
+  // A screenshot inside one second of play, for which the native picture is there.
+  let second = null;
+  for (const time of ["479", "478", "477"]) {
+    await until(page, "time", time, 2500);
+    const shot = await page.screenshot();
+    if ((await query(page, "time")) === time) {
+      browserShot = shot;
+      second = time;
+      break;
+    }
+  }
+  assert.ok(second, "no screenshot fell inside one second of play");
+  nativeShot = fs.readFileSync(path.join(pictures, `wall1-${second}.png`));
+  fs.writeFileSync(path.join(pictures, "wall1-browser.png"), browserShot);
+  fs.writeFileSync(path.join(pictures, "wall1-native.png"), nativeShot);
+
+  const result = await compare(browserShot, nativeShot);
+  assert.deepEqual(result.size, [800, 480]);
+  fs.writeFileSync(path.join(pictures, "wall1-difference.png"), Buffer.from(result.diff, "base64"));
+  const summary = `mean ${result.mean.toFixed(2)} per channel, ${(result.farShare * 100).toFixed(2)}% of pixels beyond ${TOLERANCE.far}, worst tile ${result.worstTile.toFixed(2)}`;
+  console.log(`first wall, browser against native: ${summary}; pictures in ${pictures}`);
+  assert.ok(within(result), `${summary}; limits: ${JSON.stringify(TOLERANCE)}`);
+  assert.deepEqual(page.problems, []);
+});
+
+// The limits must see a broken backend: the native picture with a part painted over in its
+// surroundings' colour, as if that part were never drawn, is far from the browser's.
+const HOLES = [
+  { what: "the score's text", rect: [50, 4, 60, 22] },
+  { what: "the time's text", rect: [50, 30, 60, 24] },
+  { what: "the wall lamp and its glow", rect: [150, 60, 95, 85] },
+  { what: "the banner's text", rect: [284, 436, 150, 20] },
+];
+
+test("the tolerance catches a missing text or glow", async (t) => {
+  if (!browserShot) return t.skip("no pair of pictures");
+  for (const hole of HOLES) {
+    const broken = await page.evaluate(async ([data, [x, y, w, h]]) => {
+      const image = new Image();
+      image.src = data;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const [r, g, b] = context.getImageData(x - 4, y + h / 2, 1, 1).data;
+      context.fillStyle = `rgb(${r},${g},${b})`;
+      context.fillRect(x, y, w, h);
+      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: "image/png" })).arrayBuffer());
+      let binary = "";
+      for (let i = 0; i < bytes.length; i++) binary += String.fromCharCode(bytes[i]);
+      return btoa(binary);
+    }, [dataUrl(nativeShot), hole.rect]);
+    const result = await compare(browserShot, Buffer.from(broken, "base64"));
+    assert.ok(!within(result), `a picture without ${hole.what} passed: ${JSON.stringify({ ...result, diff: undefined })}`);
+  }
+});
