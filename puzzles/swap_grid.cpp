@@ -53,7 +53,8 @@ std::vector<SwapGrid> buildTable() {
                   4, 3, 6};
     small.deselect = SwapGrid::Deselect::AfterPause;
     small.deselectPauseMs = 50;
-    small.highlight = {0xFF0000, 1, 10, 10, 5, 1, true};  // glow4
+    // glow4: the room's teal lamp light, so a pick reads as chosen; a red rim read as "wrong".
+    small.highlight = {0x6FD3C8, 1, 10, 10, 5, 1, true};  // glow4
     // Items 1 and 15 placed together on a2; each placement shows its sub-target.
     small.itemStep.flag = 36;
     small.itemStep.animationClearsSubZoom = true;
