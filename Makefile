@@ -7,7 +7,7 @@ WEB_DIR ?= build-web
 WEB_PORT ?= 8000
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test test-asan fuzz bench web serve-web clean
+.PHONY: deps build run test test-asan fuzz bench bench-web web serve-web clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -48,6 +48,10 @@ web: deps
 # The browser suite's and benchmark's node modules: playwright-core, as package-lock.json pins it.
 node_modules/.package-lock.json: package.json package-lock.json | deps
 	npm ci --no-audit --no-fund
+
+# The busiest screen's frame time in headless Chromium, with and without 4x CPU throttling.
+bench-web: web node_modules/.package-lock.json
+	node bench/web/frame-time.js $(WEB_DIR)/site
 
 serve-web: web
 	@echo "Tarnwick Escape at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"

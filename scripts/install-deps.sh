@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth
-  emscripten node-acorn nodejs npm chromium
+  emscripten node-acorn nodejs chromium
 )
 
 missing=()
@@ -18,6 +18,11 @@ for pkg in "${PACKAGES[@]}"; do
     missing+=("$pkg")
   fi
 done
+# npm installs the browser suite's node modules; a nodejs that bundles it (and conflicts
+# with Debian's npm package) is enough.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

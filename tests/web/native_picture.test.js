@@ -14,8 +14,8 @@ const { serveSite, launchBrowser, openGame, query, until, TouchScreen, INTERSTIT
 // Anti-aliasing, glyph rasterising and the blur of glows differ a little between the two
 // backends; a missing text, glow, gradient or shape moves these far past the limits (see
 // the last test, which takes a text and a glow out of the native picture).
-// Measured here: mean 0.64, 0.29% far, worst tile 8.1; with the score's text or the
-// lamp's glow left out the worst tile is past 40.
+// Measured here: mean 0.64, 0.29% far, worst tile 8.1; each part left out below (a text,
+// the lamp with its glow) puts its tile far past the limit.
 const TOLERANCE = {
   meanPerChannel: 1.5, // mean absolute difference per channel, of 255
   far: 32, // a pixel differs "far" when one of its channels differs by more than this
