@@ -137,7 +137,10 @@
     canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
     // Safari's pinch zoom ignores the viewport's user-scalable=no.
     document.addEventListener("gesturestart", function (event) { event.preventDefault(); });
-    document.addEventListener("touchmove", function (event) { event.preventDefault(); }, { passive: false });
+    document.addEventListener("touchmove", function (event) {
+      // A move the browser has already begun to scroll cannot be cancelled; asking only logs.
+      if (event.cancelable) event.preventDefault();
+    }, { passive: false });
     window.addEventListener("keydown", onKeyDown);
     document.addEventListener("visibilitychange", onVisibility);
     window.addEventListener("pagehide", function () { call("escape_visible", ["number"], [0]); });
