@@ -27,19 +27,19 @@ void doorOpening(LevelController& level, const ExitDoorSpec& spec) {
         for (const char* arrow : {"RightBtn", "LeftBtn"})
             if (platform::Clip* a = clip->child(arrow)) a->setVisible(false);
     }
-    level.shell()->switches().LevelCompletbg = true;
+    level.shell().switches().LevelCompletbg = true;
     level.exitDoorOpened();
 }
 
 // a3: the door stands open and the end-of-level ad clip takes over.
 void doorOpen(LevelController& level, platform::Clip* door) {
     door->gotoAndStop("a3");
-    ShellAccess* shell = level.shell();
-    platform::ClipRef adClip = shell->ADSCLIP();
+    ShellAccess& shell = level.shell();
+    platform::ClipRef adClip = shell.ADSCLIP();
     adClip.setVisible(true);
     // Arriving at a2 gives the ad clip a fresh inner clip, so that is fetched afterwards.
     adClip.gotoAndStop("a2");
-    shell->ADS_SUBCLIP().gotoAndPlay("a2");
+    shell.ADS_SUBCLIP().gotoAndPlay("a2");
 }
 
 // a4: straight to the final page. The level clip leaves the room view, and the door with it.

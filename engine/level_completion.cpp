@@ -11,10 +11,10 @@ using platform::PointerEventType;
 // continuation), and both may run; the second repeats this with the same result. Once the
 // player has gone on to play again, a late one must not end the new play.
 void LevelController::REMOVE_LIST() {
-    ShellAccess* app = shell();
-    if (finalPageLeft_ || !app) return;
+    // A level clip that has left the game screen has no play left to end.
+    if (finalPageLeft_ || !rootClip()) return;
     cancelIntervals();
-    app->switches().GAME_STARTED = false;
+    shell().switches().GAME_STARTED = false;
     for (int item = 1; item <= GME_TOTAL; ++item) {
         platform::Clip* md = icon(item);
         if (!md) continue;
@@ -31,8 +31,8 @@ void LevelController::FINAL_PAGE_FUN() {
         // A late route after the player went on: it hid the ad clip and marked the ad as
         // shown, which the final page would have undone; without that the next door's ad
         // clip would never bind and the level could not end.
-        shell()->switches().adIsshowed = false;
-        platform::ClipRef adClip = shell()->ADSCLIP();
+        shell().switches().adIsshowed = false;
+        platform::ClipRef adClip = shell().ADSCLIP();
         adClip.gotoAndStop("a1");
         adClip.setVisible(true);
         return;
@@ -42,7 +42,7 @@ void LevelController::FINAL_PAGE_FUN() {
     if (platform::Clip* total = level->child("total_txt")) total->setText(std::to_string(Score));
     EnabledFunc();
     GAME_RESET_FUN();
-    platform::ClipRef adClip = shell()->ADSCLIP();
+    platform::ClipRef adClip = shell().ADSCLIP();
     adClip.gotoAndStop("a1");
     adClip.setVisible(true);
     TIMECNT = 480;
@@ -57,12 +57,11 @@ void LevelController::NextLevelFun(PointerEvent&) {
     record_->clear();
     services().stage.timers().cancel(gid);
     services().sound.stopAll();
-    // Leaving the game screen takes the level clip, and with it the way to the shell.
-    ShellAccess* app = shell();
-    app->switches().HOME_PRESSED = false;
-    app->switches().GAME_STARTED = false;
-    app->dropController(level());
-    app->Level_next();
+    ShellAccess& app = shell();
+    app.switches().HOME_PRESSED = false;
+    app.switches().GAME_STARTED = false;
+    app.dropController(level());
+    app.Level_next();
 }
 
 void LevelController::AGAINBTN_FUN(PointerEvent&) {

@@ -31,7 +31,9 @@ struct LevelContent {
 
 class LevelController : public LevelInterface {
 public:
-    LevelController(const LevelDefinition& definition, LevelContent content, platform::Clip* levelClip);
+    // The shell that creates the controller outlives it.
+    LevelController(const LevelDefinition& definition, LevelContent content, platform::Clip* levelClip,
+                    ShellAccess& shell);
     ~LevelController() override;
     LevelController(const LevelController&) = delete;
     LevelController& operator=(const LevelController&) = delete;
@@ -176,7 +178,7 @@ public:
     platform::Clip* levelClip() const { return GAME_LEVEL.get(); }
     // The root clip, the level clip's grandparent: the app shell and the input gate.
     platform::Clip* rootClip() const;
-    ShellAccess* shell() const;
+    ShellAccess& shell() const { return shell_; }
     platform::HostServices& services() const;
     int level() const { return definition_.level; }
     const LevelDefinition& definition() const { return definition_; }
@@ -227,6 +229,7 @@ private:
     bool finalPageLeft_ = false;
 
     platform::Owner owner_;
+    ShellAccess& shell_;
     const LevelDefinition& definition_;
     LevelContent content_;
     platform::ClipRef GAME_LEVEL;

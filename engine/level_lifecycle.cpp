@@ -24,8 +24,9 @@ LevelContent LevelContent::fromWalls(std::initializer_list<Wall> walls, std::vec
     return content;
 }
 
-LevelController::LevelController(const LevelDefinition& definition, LevelContent content, platform::Clip* levelClip)
-    : definition_(definition), content_(std::move(content)), GAME_LEVEL(levelClip) {
+LevelController::LevelController(const LevelDefinition& definition, LevelContent content, platform::Clip* levelClip,
+                                 ShellAccess& shell)
+    : shell_(shell), definition_(definition), content_(std::move(content)), GAME_LEVEL(levelClip) {
     record_ = &services().records.open(definition_.recordName);
     resetTables();
     // A saved game that does not fit this level is set aside, never trusted.
@@ -43,9 +44,7 @@ platform::Clip* LevelController::rootClip() const {
     return holder ? holder->parent() : nullptr;
 }
 
-ShellAccess* LevelController::shell() const { return ShellAccess::of(rootClip()); }
-
-platform::HostServices& LevelController::services() const { return shell()->services(); }
+platform::HostServices& LevelController::services() const { return shell_.services(); }
 
 platform::Clip* LevelController::icon(int item) const {
     platform::Clip* pan = GME_PAN_CLIP.get();
@@ -108,11 +107,11 @@ void LevelController::CLIP_PLAY_FUN() {
     onTap(level->child("rateBtn"), "rateBtnFun", [this](PointerEvent& e) { rateBtnFun(e); });
 }
 
-void LevelController::rateBtnFun(PointerEvent&) { shell()->playSound("Button"); }
+void LevelController::rateBtnFun(PointerEvent&) { shell().playSound("Button"); }
 
 void LevelController::Play_level_Fun(PointerEvent&) {
-    shell()->playSound("Button");
-    shell()->switches().LevelCompletbg = false;
+    shell().playSound("Button");
+    shell().switches().LevelCompletbg = false;
     offTap(GAME_LEVEL.child("Play_level"), "Play_level_Fun");
     record_->clear();
     GAME_RESET_FUN();
@@ -122,7 +121,7 @@ void LevelController::Play_level_Fun(PointerEvent&) {
 }
 
 void LevelController::LOADBTN_Fun(PointerEvent&) {
-    shell()->playSound("Button");
+    shell().playSound("Button");
     offTap(GAME_LEVEL.child("LOADBTN"), "LOADBTN_Fun");
     GAME_LEVEL.gotoAndStop(GME_FRAME);
     INIT_FUN();
@@ -132,7 +131,7 @@ void LevelController::LOADBTN_Fun(PointerEvent&) {
 void LevelController::INIT_FUN() {
     platform::Clip* level = GAME_LEVEL.get();
     if (!level) return;
-    shell()->switches().GAME_STARTED = true;
+    shell().switches().GAME_STARTED = true;
     for (const char* name : {"watch_vid", "HomeMc", "popUp"})
         if (platform::Clip* c = level->child(name)) c->setVisible(false);
     if (platform::Clip* window = level->child("IN_WIN_PAN")) window->gotoAndStop("empty");
@@ -189,20 +188,20 @@ void LevelController::resetTables() {
 }
 
 void LevelController::GAME_RESET_FUN() {
-    shell()->preloadInterstitialAd();
-    shell()->switches().adIsshowed = false;
+    shell().preloadInterstitialAd();
+    shell().switches().adIsshowed = false;
     resetTables();
 }
 
 void LevelController::gametimer() {
-    const ShellSwitches& s = shell()->switches();
+    const ShellSwitches& s = shell().switches();
     if (!s.GAME_STARTED || s.HINT_PRESSED || s.GAME_DEACTIVE || s.HOME_PRESSED || s.gameInterPause) return;
     Score = Score > kMaxScore - 7 ? kMaxScore : Score + 7;
     if (platform::Clip* text = GAME_LEVEL.child("Scoretxt")) text->setText(std::to_string(Score));
 }
 
 void LevelController::timerFun() {
-    const ShellSwitches& s = shell()->switches();
+    const ShellSwitches& s = shell().switches();
     if (!s.GAME_STARTED || s.HINT_PRESSED || s.GAME_DEACTIVE || s.HOME_PRESSED || s.gameInterPause) return;
     TIMECNT -= 1;
     if (TIMECNT <= 0) {

@@ -18,36 +18,36 @@ void LevelController::HINT_HOME_FUN() {
 }
 
 void LevelController::HOME_CLICK_FUN(PointerEvent&) {
-    shell()->playSound("Button");
-    shell()->switches().HOME_PRESSED = true;
+    shell().playSound("Button");
+    shell().switches().HOME_PRESSED = true;
     if (platform::Clip* home = GAME_LEVEL.child("HomeMc")) home->setVisible(true);
 }
 
 void LevelController::HOME_YES_FUN(PointerEvent&) {
     // Leaving the game screen takes the level clip with it, and with it the way to the
-    // shell and the root: both are taken now.
-    ShellAccess* app = shell();
+    // root: that is taken now.
+    ShellAccess& app = shell();
     platform::ClipRef root(rootClip());
-    app->playSound("Button");
+    app.playSound("Button");
     SAVE_FUN();
     if (platform::Clip* home = GAME_LEVEL.child("HomeMc")) home->setVisible(false);
     // From here this controller's registrations are gone; it only finishes this handler.
-    app->dropController(level());
-    app->switches().HOME_PRESSED = false;
-    app->switches().GAME_STARTED = false;
+    app.dropController(level());
+    app.switches().HOME_PRESSED = false;
+    app.switches().GAME_STARTED = false;
     root.gotoAndStop("a4");
 }
 
 void LevelController::HOME_NO_FUN(PointerEvent&) {
-    shell()->playSound("Button");
-    shell()->switches().HOME_PRESSED = false;
+    shell().playSound("Button");
+    shell().switches().HOME_PRESSED = false;
     if (platform::Clip* home = GAME_LEVEL.child("HomeMc")) home->setVisible(false);
 }
 
 void LevelController::HINT_CLICK_FUN(PointerEvent&) {
-    shell()->playSound("Button");
-    shell()->switches().HINT_PRESSED = true;
-    shell()->HINT_CHECK_FUN();
+    shell().playSound("Button");
+    shell().switches().HINT_PRESSED = true;
+    shell().HINT_CHECK_FUN();
     if (platform::Clip* video = GAME_LEVEL.child("watch_vid")) video->setVisible(false);
 }
 
@@ -66,7 +66,7 @@ void LevelController::INTERNETCHECKFUN() {
 }
 
 void LevelController::okBtnFun(PointerEvent&) {
-    shell()->playSound("Button");
+    shell().playSound("Button");
     services().lifecycle.exit();
 }
 
@@ -84,16 +84,16 @@ void LevelController::isConnectionOn() {
             hasMobile = false;
         }
     }
-    ShellSwitches& s = shell()->switches();
+    ShellSwitches& s = shell().switches();
     if (hasWifi || hasMobile) {
         if (platform::Clip* popUp = level->child("popUp")) popUp->setVisible(false);
         if (s.gameInterPause) {
             s.gameInterPause = false;
-            shell()->destroyAd();
-            shell()->banner_new();
-            if (s.GAME_STARTED) shell()->soundFun_new();
+            shell().destroyAd();
+            shell().banner_new();
+            if (s.GAME_STARTED) shell().soundFun_new();
         } else if (s.GAME_STARTED) {
-            shell()->soundFun_new();
+            shell().soundFun_new();
         }
         return;
     }

@@ -1,14 +1,6 @@
 #include "engine/shell_access.h"
 
 namespace engine {
-namespace {
-
-std::map<const platform::Clip*, ShellAccess*>& shells() {
-    static std::map<const platform::Clip*, ShellAccess*> registry;
-    return registry;
-}
-
-}  // namespace
 
 bool* ShellSwitches::byName(const std::string& name) {
     const std::pair<const char*, bool ShellSwitches::*> table[] = {
@@ -37,14 +29,5 @@ bool* ShellSwitches::byName(const std::string& name) {
         if (name == n) return &(this->*member);
     return nullptr;
 }
-
-ShellAccess* ShellAccess::of(const platform::Clip* root) {
-    auto it = shells().find(root);
-    return it == shells().end() ? nullptr : it->second;
-}
-
-void ShellAccess::registerShell(const platform::Clip* root, ShellAccess* shell) { shells()[root] = shell; }
-
-void ShellAccess::unregisterShell(const platform::Clip* root) { shells().erase(root); }
 
 }  // namespace engine

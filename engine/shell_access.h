@@ -1,7 +1,6 @@
 #pragma once
-// What a level controller sees of the running app shell, which it reaches as the
-// grandparent of its level clip. The shell implements this; the engine knows no more.
-#include <map>
+// What a level controller sees of the running app shell, which hands itself to each
+// controller it creates. The shell implements this; the engine knows no more.
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,9 +55,6 @@ class ShellAccess {
 public:
     virtual ~ShellAccess() = default;
 
-    // The shell whose root clip this is (the level clip's grandparent), or null.
-    static ShellAccess* of(const platform::Clip* root);
-
     virtual ShellSwitches& switches() = 0;
     virtual platform::HostServices& services() = 0;
     virtual int LEVEL_NUM() const = 0;
@@ -76,10 +72,6 @@ public:
     // Sets Obj<level> to none: its registrations end now, the object goes once the
     // current handler has finished.
     virtual void dropController(int level) = 0;
-
-protected:
-    static void registerShell(const platform::Clip* root, ShellAccess* shell);
-    static void unregisterShell(const platform::Clip* root);
 };
 
 }  // namespace engine

@@ -43,13 +43,13 @@ engine::LevelContent levelContent(int level) {
     }
 }
 
-std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* levelClip) {
+std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* levelClip, engine::ShellAccess& shell) {
     const engine::LevelDefinition* definition = levelDefinition(level);
     if (!definition || !levelClip) return nullptr;
     switch (level) {
-        case 1: return std::make_unique<Level1>(*definition, levelClip);
-        case 2: return std::make_unique<Level2>(*definition, levelClip);
-        case 3: return std::make_unique<Level3>(*definition, levelClip);
+        case 1: return std::make_unique<Level1>(*definition, levelClip, shell);
+        case 2: return std::make_unique<Level2>(*definition, levelClip, shell);
+        case 3: return std::make_unique<Level3>(*definition, levelClip, shell);
         default: return nullptr;
     }
 }

@@ -13,7 +13,8 @@ const engine::LevelDefinition* levelDefinition(int level);
 // The zoom-shot and window content of level 1, 2 or 3, as its controller runs it; empty for
 // a level without one.
 engine::LevelContent levelContent(int level);
-// A fresh controller of level 1, 2 or 3 on its level clip; none for a level without one.
-std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* levelClip);
+// A fresh controller of level 1, 2 or 3 on its level clip, for the shell that asks; none
+// for a level without one.
+std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* levelClip, engine::ShellAccess& shell);
 
 }  // namespace levels

@@ -20,13 +20,11 @@ MainClass::MainClass(platform::HostServices& services, std::shared_ptr<platform:
     // Constructed stopped on its first frame; the rest waits for the display.
     rootClip_->stop();
     rootClip_->setPosition(0, 0);
-    registerShell(rootClip_.get(), this);
 }
 
 MainClass::~MainClass() {
     for (auto& o : Obj) o.reset();
     dropped_.clear();
-    unregisterShell(rootClip_.get());
 }
 
 // ---- services every Part uses ----
@@ -267,7 +265,7 @@ void MainClass::LEVEL_FUN(int k) {
     holder->gotoAndStop("a" + std::to_string(k));
     GAME_MC_SUB_LEVEL[k] = holder->child("MainGameMc" + std::to_string(k));
     dropController(k);
-    if (levels_ && GAME_MC_SUB_LEVEL[k]) Obj[k] = levels_(k, GAME_MC_SUB_LEVEL[k].get());
+    if (levels_ && GAME_MC_SUB_LEVEL[k]) Obj[k] = levels_(k, GAME_MC_SUB_LEVEL[k].get(), *this);
 }
 
 void MainClass::Level_next() {

@@ -14,9 +14,9 @@
 
 namespace shell {
 
-// Builds the level controller of level 1, 2 or 3 on its level clip.
-using LevelFactory =
-    std::function<std::unique_ptr<engine::LevelInterface>(int level, platform::Clip* levelClip)>;
+// Builds the level controller of level 1, 2 or 3 on its level clip, for this shell.
+using LevelFactory = std::function<std::unique_ptr<engine::LevelInterface>(int level, platform::Clip* levelClip,
+                                                                          engine::ShellAccess& shell)>;
 
 struct ShellSettings {
     std::array<std::string, 4> WalkIdArr{"", ESCAPE_WALKTHROUGH_URL_1, ESCAPE_WALKTHROUGH_URL_2,

@@ -8,7 +8,7 @@ namespace levels {
 
 class Level1 : public engine::LevelController {
 public:
-    Level1(const engine::LevelDefinition& definition, platform::Clip* levelClip);
+    Level1(const engine::LevelDefinition& definition, platform::Clip* levelClip, engine::ShellAccess& shell);
 };
 
 // What the level brings to the engine: its walls' zoom shots and its windows.

@@ -9,7 +9,7 @@ namespace levels {
 
 class Level2 : public engine::LevelController {
 public:
-    Level2(const engine::LevelDefinition& definition, platform::Clip* levelClip);
+    Level2(const engine::LevelDefinition& definition, platform::Clip* levelClip, engine::ShellAccess& shell);
 };
 
 // What the level brings to the engine: its walls' zoom shots and its windows.

@@ -8,7 +8,7 @@ namespace levels {
 
 class Level3 : public engine::LevelController {
 public:
-    Level3(const engine::LevelDefinition& definition, platform::Clip* levelClip);
+    Level3(const engine::LevelDefinition& definition, platform::Clip* levelClip, engine::ShellAccess& shell);
 };
 
 // What the level brings to the engine: its walls' zoom shots and its windows.

@@ -16,10 +16,7 @@ FakeShell::FakeShell(platform::Stage& stage, platform::Clip* root, std::filesyst
       root_(root),
       services_{stage, lifecycle, sound, browser, network, ads, records, log} {
     lifecycle.setDeliver([&stage](const std::function<void()>& fn) { stage.invoke(fn); });
-    registerShell(root_, this);
 }
-
-FakeShell::~FakeShell() { unregisterShell(root_); }
 
 void FakeShell::playSound(const std::string& name) {
     sounds.push_back(name);
@@ -154,7 +151,7 @@ EngineFixture::~EngineFixture() {
 }
 
 void EngineFixture::start(engine::LevelContent content) {
-    handler([&] { controller_ = std::make_unique<engine::LevelController>(def, std::move(content), levelClip_); });
+    handler([&] { controller_ = std::make_unique<engine::LevelController>(def, std::move(content), levelClip_, shell); });
 }
 
 void EngineFixture::startNewGame(engine::LevelContent content) {

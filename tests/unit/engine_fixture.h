@@ -29,7 +29,6 @@ inline constexpr int kWindowItem2 = 10;
 class FakeShell : public engine::ShellAccess {
 public:
     FakeShell(platform::Stage& stage, platform::Clip* root, std::filesystem::path dataDir);
-    ~FakeShell() override;
 
     engine::ShellSwitches& switches() override { return switches_; }
     platform::HostServices& services() override { return services_; }

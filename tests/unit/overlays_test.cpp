@@ -5,6 +5,7 @@
 
 #include "engine_fixture.h"
 #include "shell_bench.h"
+#include "test_support.h"
 
 namespace {
 
@@ -38,6 +39,26 @@ TEST_F(HomeTest, ConfirmationHoldsScoreAndCountdownUntilNo) {
     wait(2000);
     EXPECT_EQ(game().Score, score + 14);
     EXPECT_EQ(game().TIMECNT, time - 2);
+}
+
+// The controller talks to the shell that created it, even where another shell stands on
+// the same root clip.
+TEST_F(HomeTest, YesGoesToTheShellThatCreatedTheController) {
+    const auto otherDir = test_support::freshDataDir("other_shell");
+    engine_test::FakeShell other(stage, rootClip.get(), otherDir);
+    startNewGame();
+    shell.sounds.clear();
+    tap("HOME_BTN");
+    tap("HomeMc.hmeYesBtn");
+
+    EXPECT_EQ(shell.droppedLevels, std::vector<int>{1});
+    EXPECT_EQ(shell.sounds, (Strings{"Button", "Button"}));
+    EXPECT_EQ(shell.records.open(def.recordName).size(), 17u);
+    EXPECT_TRUE(other.droppedLevels.empty());
+    EXPECT_TRUE(other.sounds.empty());
+    EXPECT_EQ(other.records.open(def.recordName).size(), 0u);
+    std::error_code ec;
+    std::filesystem::remove_all(otherDir, ec);
 }
 
 TEST_F(HomeTest, YesWritesTheRecordBeforeTheControllerIsDropped) {

@@ -46,7 +46,9 @@ PuzzleBench::PuzzleBench(int level, std::vector<engine::ZoomShotContent> zoomSho
     levelClip_ = root_->find("StartGameMc.MainGameMc" + std::to_string(level));
     engine::LevelContent content;
     content.zoomShots = std::move(zoomShots);
-    handler([&] { controller_ = std::make_unique<engine::LevelController>(definition_, std::move(content), levelClip_); });
+    handler([&] {
+        controller_ = std::make_unique<engine::LevelController>(definition_, std::move(content), levelClip_, shell_);
+    });
     tap(levelClip_->child("Play_level"));
 }
 

@@ -37,8 +37,8 @@ ShellBench::ShellBench()
 }
 
 std::unique_ptr<shell::MainClass> ShellBench::makeApp() {
-    return std::make_unique<shell::MainClass>(services, root, [this](int, platform::Clip* levelClip) {
-        auto controller = std::make_unique<engine::LevelController>(def, content(), levelClip);
+    return std::make_unique<shell::MainClass>(services, root, [this](int, platform::Clip* levelClip, engine::ShellAccess& shell) {
+        auto controller = std::make_unique<engine::LevelController>(def, content(), levelClip, shell);
         latest_ = controller.get();
         return std::unique_ptr<engine::LevelInterface>(std::move(controller));
     });
