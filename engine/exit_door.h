@@ -2,10 +2,12 @@
 // The exit door: the one zoom shot that ends a level. Its close-up holds the lock; once the
 // lock is open the zoom shot closes itself and the room look shows the door, whose clip
 // plays the opening, starts the end-of-level ad clip or goes straight to the final page.
-// The three levels differ only in the numbers below.
+// Levels differ only in the numbers of ExitDoorSpec, which each level's tables give (its
+// "door").
 #include <string>
 
 #include "engine/zoom_shot.h"
+#include "platform/json_reader.h"
 
 namespace engine {
 
@@ -37,50 +39,8 @@ struct ExitDoorSpec {
 // The zoom-shot content of an exit door, for the engine's generic binder.
 ZoomShotContent exitDoor(const ExitDoorSpec& spec);
 
-inline const ExitDoorSpec kLevel1Door{
-    .zoomShot = 26,
-    .endLabel = "a3",
-    .subZoom = false,
-    .lockFlag = 30,
-    .closingDelayMs = 300,
-    .closingFlag = 32,
-    .closingOpensGate = true,
-    .showDoorFlag = 30,
-    .doorPlaysWhenSet = 30,
-    .doorPlaysWhenClear = 33,
-    .doorFlag = 33,
-    .doorOpenedLabel = "a3",
-};
-
-inline const ExitDoorSpec kLevel2Door{
-    .zoomShot = 19,
-    .endLabel = "a3",
-    .subZoom = false,
-    .lockFlag = 29,
-    .closingDelayMs = 120,
-    .closingFlag = 30,
-    .closingOpensGate = true,
-    .showDoorFlag = 29,
-    .doorPlaysWhenSet = 30,
-    .doorPlaysWhenClear = 31,
-    .doorFlag = 31,
-    .doorOpenedLabel = "a4",
-};
-
-// Level 3's door waits behind input that stays shut from the drop to the end of the level.
-inline const ExitDoorSpec kLevel3Door{
-    .zoomShot = 12,
-    .endLabel = "a4",
-    .subZoom = true,
-    .lockFlag = 14,
-    .closingDelayMs = 120,
-    .closingFlag = 15,
-    .closingOpensGate = false,
-    .showDoorFlag = 15,
-    .doorPlaysWhenSet = 15,
-    .doorPlaysWhenClear = 16,
-    .doorFlag = 16,
-    .doorOpenedLabel = "a4",
-};
+// Reads a level's "door" from its tables: its zoom shot one of the level's 1..zoomShots, its
+// flags among the level's 1..flags.
+ExitDoorSpec readExitDoor(const platform::DataNode& door, int zoomShots, int flags);
 
 }  // namespace engine

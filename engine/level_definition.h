@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/exit_door.h"
 #include "platform/record_store.h"
 
 namespace engine {
@@ -46,13 +47,18 @@ struct LevelDefinition {
     std::vector<WindowRule> GME_IN_WIN_OBJ_ARR;          // rule of window n
     std::map<int, std::vector<int>> itemsInView;         // items lying directly in view v
     bool ownA3RoomLook = false;                          // level 3's form of the room look
+    ExitDoorSpec door;                                   // the zoom shot that ends the level
 
     int windows() const { return int(GME_IN_WIN_ARR.size()) - 1; }
 };
 
-// Reads a level's data file. Returns none and sets `error` (file, place, problem) when
-// the file is missing or does not fit the layout.
+// Reads a level's data file. Returns none and sets `error` ("name: place: problem") when
+// the file is missing or does not fit the layout; `name` is what the message calls the file.
+std::optional<LevelDefinition> loadLevelDefinition(const std::filesystem::path& file, const std::string& name,
+                                                   std::string& error);
 std::optional<LevelDefinition> loadLevelDefinition(const std::filesystem::path& file, std::string& error);
+// The same on a file already parsed; throws platform::DataError.
+LevelDefinition readLevelDefinition(const platform::DataNode& tables);
 // Where the game's level data files live.
 std::filesystem::path levelDataFile(int level);
 

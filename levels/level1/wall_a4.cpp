@@ -3,6 +3,7 @@
 #include "engine/content_steps.h"
 #include "engine/exit_door.h"
 #include "levels/level1/level1.h"
+#include "levels/level_catalog.h"
 #include "puzzles/dial_lock.h"
 #include "puzzles/two_target.h"
 
@@ -38,7 +39,7 @@ std::vector<ZoomShotContent> level1WallA4() {
         automaton(),
         puzzles::twoTargetSpot(*puzzles::twoTargetAt(1, 24), 24),
         puzzles::twoTargetSpot(*puzzles::twoTargetAt(1, 25), 25),
-        engine::exitDoor(engine::kLevel1Door),
+        engine::exitDoor(levelDefinition(1)->door),
     };
 }
 

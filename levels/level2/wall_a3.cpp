@@ -3,6 +3,7 @@
 #include "engine/content_steps.h"
 #include "engine/exit_door.h"
 #include "levels/level2/level2.h"
+#include "levels/level_catalog.h"
 #include "puzzles/click_order.h"
 #include "puzzles/dial_lock.h"
 
@@ -30,7 +31,7 @@ std::vector<ZoomShotContent> level2WallA3() {
         // The compass shows the chest's bearings on every visit until the chest is open.
         dropSpot(17, 20),
         puzzles::dialLockSpot(puzzles::dialLock("L2 spot 18 dial")),
-        engine::exitDoor(engine::kLevel2Door),
+        engine::exitDoor(levelDefinition(2)->door),
         puzzles::clickOrderSpot(puzzles::clickOrder("L2 spot 20 order")),
         porthole(),
         dropSpot(22, 19, {11}),

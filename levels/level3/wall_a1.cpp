@@ -3,9 +3,10 @@
 // the dome winch and the exit door; and the velvet pouch seen in the inspection window.
 #include "engine/content_steps.h"
 #include "engine/exit_door.h"
-#include "engine/level_controller.h"
+#include "engine/level_operations.h"
 #include "levels/level3/level3.h"
 #include "levels/level3/own_look.h"
+#include "levels/level_catalog.h"
 #include "puzzles/puzzle_steps.h"
 #include "puzzles/two_target.h"
 
@@ -90,7 +91,7 @@ std::vector<ZoomShotContent> level3WallA1() {
         ownLookDropSpot(9, 11, {8}),
         puzzles::twoTargetSpot(*puzzles::twoTargetAt(3, 10), 10),
         ownLookDropSpot(11, 13, {10}),
-        engine::exitDoor(engine::kLevel3Door),
+        engine::exitDoor(levelDefinition(3)->door),
     };
 }
 

@@ -6,6 +6,7 @@
 #include "engine/exit_door.h"
 #include "engine_fixture.h"
 #include "shell_bench.h"
+#include "test_support.h"
 
 namespace {
 
@@ -131,7 +132,8 @@ TEST_F(FinalPageTest, TheRateButtonOnlyClicks) {
 
 struct DoorCase {
     const char* name;
-    ExitDoorSpec spec;
+    int level;
+    const ExitDoorSpec& spec() const { return test_support::levelTables(level).door; }
     // What the level's table says, written out so that the constants are checked too.
     int zoomShot;
     int lockFlag;
@@ -142,9 +144,9 @@ struct DoorCase {
 };
 
 const DoorCase kDoors[] = {
-    {"Level1", engine::kLevel1Door, 26, 30, 300, 32, 33, true},
-    {"Level2", engine::kLevel2Door, 19, 29, 120, 30, 31, false},
-    {"Level3", engine::kLevel3Door, 12, 14, 120, 15, 16, false},
+    {"Level1", 1, 26, 30, 300, 32, 33, true},
+    {"Level2", 2, 19, 29, 120, 30, 31, false},
+    {"Level3", 3, 12, 14, 120, 15, 16, false},
 };
 
 void PrintTo(const DoorCase& c, std::ostream* os) { *os << c.name; }
@@ -198,15 +200,15 @@ class ExitDoorTest : public DoorBench, public ::testing::WithParamInterface<Door
 TEST_P(ExitDoorTest, TheLockClosesTheZoomShotAndTheDoorOpensWithArrowsHiddenAndInputShut) {
     const DoorCase& c = GetParam();
     const std::string n = std::to_string(c.zoomShot);
-    useDoor(c.spec);
+    useDoor(c.spec());
     startNewGame();
     EXPECT_EQ(roomLook(c.zoomShot)->currentLabel(), "a1");
     EXPECT_TRUE(clip("level.RightBtn")->visible());
 
-    openLock(c.spec);
+    openLock(c.spec());
     EXPECT_EQ(game()->GME_TOPCOUNT, c.zoomShot);
-    ASSERT_NO_FATAL_FAILURE(dropLockItem(c.spec));
-    ASSERT_TRUE(runUntil([&] { return lockLabel(c.zoomShot) == c.spec.endLabel; }));
+    ASSERT_NO_FATAL_FAILURE(dropLockItem(c.spec()));
+    ASSERT_TRUE(runUntil([&] { return lockLabel(c.zoomShot) == c.spec().endLabel; }));
     EXPECT_EQ(game()->flag(c.lockFlag), 1);
     EXPECT_FALSE(gateOpen());
 
@@ -245,11 +247,11 @@ TEST_P(ExitDoorTest, TheLockClosesTheZoomShotAndTheDoorOpensWithArrowsHiddenAndI
 
 TEST_P(ExitDoorTest, ContinuedAfterTheDoorOpenedTheLevelGoesOnToItsEnd) {
     const DoorCase& c = GetParam();
-    useDoor(c.spec);
+    useDoor(c.spec());
     startNewGame();
-    openLock(c.spec);
-    ASSERT_NO_FATAL_FAILURE(dropLockItem(c.spec));
-    ASSERT_TRUE(runUntil([&] { return lockLabel(c.zoomShot) == c.spec.endLabel; }));
+    openLock(c.spec());
+    ASSERT_NO_FATAL_FAILURE(dropLockItem(c.spec()));
+    ASSERT_TRUE(runUntil([&] { return lockLabel(c.zoomShot) == c.spec().endLabel; }));
     wait(c.closingDelayMs);
     ASSERT_EQ(game()->flag(c.doorFlag), 1);
     // The application goes to the background while the door opens, and is ended there.
@@ -276,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(Doors, ExitDoorTest, ::testing::ValuesIn(kDoors),
                          [](const ::testing::TestParamInfo<DoorCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DoorBench, Level3sLockIsACloserLookThatDownLeavesWithoutClosingTheZoomShot) {
-    const ExitDoorSpec& spec = engine::kLevel3Door;
+    const ExitDoorSpec& spec = test_support::levelTables(3).door;
     useDoor(spec);
     startNewGame();
     openLock(spec);
@@ -306,9 +308,9 @@ TEST_F(DoorBench, Level3sLockIsACloserLookThatDownLeavesWithoutClosingTheZoomSho
 // ---- both routes to the final page ----
 
 TEST_F(DoorBench, WithoutAdsTheAdClipsEndBringsTheFinalPageAndNextLevelLeaves) {
-    useDoor(engine::kLevel1Door);
+    useDoor(test_support::levelTables(1).door);
     startNewGame();
-    ASSERT_NO_FATAL_FAILURE(openDoor(engine::kLevel1Door));
+    ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
     const int score = game()->Score;
     EXPECT_EQ(clip("level.total_txt")->text(), std::to_string(score));
@@ -325,9 +327,9 @@ TEST_F(DoorBench, WithoutAdsTheAdClipsEndBringsTheFinalPageAndNextLevelLeaves) {
 }
 
 TEST_F(DoorBench, BothRoutesShowTheFinalPageWithTheScoreOfTheFirst) {
-    useDoor(engine::kLevel1Door);
+    useDoor(test_support::levelTables(1).door);
     startNewGame(platform::AdMode::NoFill);
-    ASSERT_NO_FATAL_FAILURE(openDoor(engine::kLevel1Door));
+    ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     // The ad clip's end comes first; the request it made at its a3 is answered later.
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
     ASSERT_TRUE(switches().FinalAdShow);
@@ -344,10 +346,10 @@ TEST_F(DoorBench, BothRoutesShowTheFinalPageWithTheScoreOfTheFirst) {
 }
 
 TEST_F(DoorBench, AnInterstitialOnScreenHoldsTheAdClipAndTheContinuationBringsTheFinalPage) {
-    useDoor(engine::kLevel1Door);
+    useDoor(test_support::levelTables(1).door);
     startNewGame(platform::AdMode::Fill);
     wait(500);  // the interstitial has loaded
-    ASSERT_NO_FATAL_FAILURE(openDoor(engine::kLevel1Door));
+    ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     ASSERT_TRUE(runUntil([&] { return ads.fullScreenShowing(); }));
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }, 120));
     EXPECT_TRUE(ads.fullScreenShowing());
@@ -362,9 +364,9 @@ TEST_F(DoorBench, AnInterstitialOnScreenHoldsTheAdClipAndTheContinuationBringsTh
 }
 
 TEST_F(DoorBench, ALateSecondRouteDoesNotEndANewGameStartedFromTheFinalPage) {
-    useDoor(engine::kLevel1Door);
+    useDoor(test_support::levelTables(1).door);
     startNewGame(platform::AdMode::NoFill);
-    ASSERT_NO_FATAL_FAILURE(openDoor(engine::kLevel1Door));
+    ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
     ASSERT_TRUE(switches().FinalAdShow);
     const int score = game()->Score;
@@ -379,7 +381,7 @@ TEST_F(DoorBench, ALateSecondRouteDoesNotEndANewGameStartedFromTheFinalPage) {
     EXPECT_EQ(game()->Score, score + 14);
 
     // The door of the new game still ends it.
-    ASSERT_NO_FATAL_FAILURE(openDoor(engine::kLevel1Door));
+    ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
     EXPECT_EQ(clip("level.total_txt")->text(), std::to_string(game()->Score));
 }

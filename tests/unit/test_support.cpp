@@ -1,6 +1,9 @@
 #include "test_support.h"
 
 #include <cstdlib>
+#include <stdexcept>
+
+#include "levels/level_catalog.h"
 
 namespace test_support {
 
@@ -11,6 +14,21 @@ platform::Library& engineFixtureLibrary() {
         return l;
     }();
     return library;
+}
+
+void loadLevelCatalog() {
+    static const std::string error = [] {
+        std::string e;
+        return levels::loadLevelCatalog(e) ? std::string() : e;
+    }();
+    if (!error.empty()) throw std::runtime_error(error);
+}
+
+const engine::LevelDefinition& levelTables(int level) {
+    loadLevelCatalog();
+    const engine::LevelDefinition* tables = levels::levelDefinition(level);
+    if (!tables) throw std::out_of_range("the catalog has no level " + std::to_string(level));
+    return *tables;
 }
 
 std::filesystem::path freshDataDir(const std::string& prefix) {

@@ -1,9 +1,10 @@
 #pragma once
-// What the engine and puzzle test harnesses share: the fixture library, a fresh data
-// directory per test, and whether a tap reaches a clip.
+// What the engine and puzzle test harnesses share: the fixture library, the game's level
+// data, a fresh data directory per test, and whether a tap reaches a clip.
 #include <filesystem>
 #include <string>
 
+#include "engine/level_definition.h"
 #include "platform/clip.h"
 #include "platform/library.h"
 
@@ -11,6 +12,10 @@ namespace test_support {
 
 // The clip library of tests/fixtures/engine, loaded once.
 platform::Library& engineFixtureLibrary();
+// The game's level catalog (levels/), loaded once; throws what it reports if it cannot load.
+void loadLevelCatalog();
+// A level's tables as the catalog read them.
+const engine::LevelDefinition& levelTables(int level);
 // A new empty directory under the system's temporary directory.
 std::filesystem::path freshDataDir(const std::string& prefix);
 // Whether `inner` is `outer` or lies inside it.
