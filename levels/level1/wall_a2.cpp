@@ -11,10 +11,12 @@ using engine::ZoomShotContent;
 namespace {
 
 // Zoom shot 12: the matches light the candle; its light through the stained glass plays
-// again on every visit until the jewellery box is open.
+// again on every visit until the jewellery box is open. Once the glass has lit, the room
+// shows it lit too, so the colours can be read again from the wall.
 ZoomShotContent candle() {
     ZoomShotContent z;
     z.number = 12;
+    z.roomLook = roomLookByFlags({{14, "a2"}});
     z.closeUp = {{"a1", ifFlag(13, "a3", stopOn("a1"))},
                  {"a2", all({gateClosed(), setFlag(13)})},
                  {"a3", all({playFrom("a4"), gateOpen()})},
