@@ -14,7 +14,9 @@ void MainClass::PlayGoFun() {
         services_.stage.timers().delay(owner_, 700, [this] {
             s_.OnAdComplete = false;
             s_.OnLoaderComplete = false;
-            rootClip_->gotoAndStop("a2");
+            // Only the loading screen gives way to the play page: if the loader got there
+            // first, the player may already be further on, even in a level.
+            if (screen() == "a1") rootClip_->gotoAndStop("a2");
         });
     }
     if (at == "a5" && s_.ExitAdShow) {

@@ -83,6 +83,11 @@ void MainClass::dropController(int level) {
     services_.stage.timers().delay(owner_, 0, [this] { dropped_.clear(); });
 }
 
+void MainClass::dropControllersWithoutLevelClip() {
+    for (int k = 1; k <= 3; ++k)
+        if (Obj[k] && !GAME_MC_SUB_LEVEL[k]) dropController(k);
+}
+
 platform::Clip* MainClass::levelClip() const {
     if (screen() != "a5") return nullptr;
     return GAME_MC_SUB_LEVEL[LEVEL_NUM_ >= 1 && LEVEL_NUM_ <= 3 ? LEVEL_NUM_ : 0].get();
@@ -152,6 +157,7 @@ void MainClass::loader_FUN5() {
 
 void MainClass::PLAY_PAGE_FUN() {
     rootClip_->gotoAndStop("a2");
+    dropControllersWithoutLevelClip();
     ads_.disposeInterstitial();
     Main_EnabledFunc();
     platform::Clip* play = rootChild("play_btn");
@@ -189,6 +195,7 @@ void MainClass::nextBtnFun(PointerEvent&) {
 void MainClass::LEVEL_SELECT_PAGE_FUN() {
     rootClip_->gotoAndStop("a4");
     s_.GAME_STARTED = false;
+    dropControllersWithoutLevelClip();
     if (!s_.GAME_ONCE) {
         s_.GAME_ONCE = true;
         ads_.banner_new();

@@ -113,6 +113,9 @@ private:
     platform::Clip* rootChild(const std::string& name) const;
     engine::LevelInterface* controllerInUse() const;
     engine::LevelInterface* controllerOf(int level) const;
+    // A controller whose level clip is gone (the game screen was left without home or next
+    // level) has nothing left to drive: it is dropped, so that none of its ticks runs on.
+    void dropControllersWithoutLevelClip();
     void onClick(platform::Clip* clip, const std::string& name, void (MainClass::*handler)(platform::PointerEvent&));
     void offClick(platform::Clip* clip, const std::string& name);
     static void freeze(platform::Clip* clip);

@@ -6,6 +6,7 @@
 
 #include "app/scenario_runner.h"
 #include "engine/shell_access.h"
+#include "levels/level_catalog.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ protected:
     static void SetUpTestSuite() {
         library = new platform::Library;
         library->loadDirectory(ESCAPE_ASSETS_DIR);
+        std::string error;
+        ASSERT_TRUE(levels::loadLevelCatalog(error)) << error;
     }
     static void TearDownTestSuite() {
         delete library;
@@ -58,6 +61,19 @@ TEST_F(ShellTest, TwoTakenRequestsWithin700MsEachRunTheirOwnContinuation) {
     ASSERT_EQ(play({"key back", "wait 1500"}), 0);
     EXPECT_EQ(countLines("PlayGoFun") - before, 2);
     EXPECT_EQ(countLines("PlayGoFun came 2nd"), 1) << "the second finds ExitAdShow cleared by the first";
+}
+
+TEST_F(ShellTest, LeavingTheGameScreenOtherThanByHomeDropsTheLevelController) {
+    ASSERT_EQ(play(kToLevelSelect), 0) << out.str();
+    ASSERT_EQ(play({"tap L1", "wait 3000", "tap level.Play_level", "wait 1000",
+                    "expect score == 7"}),
+              0)
+        << out.str();
+    // No flow of the game leaves a level this way any more; should one, the controller whose
+    // level clip went with the game screen must not tick on.
+    runner.session().stage().root()->gotoAndStop("a2");
+    EXPECT_EQ(play({"expect controller == 0", "wait 2000", "expect screen == a2"}), 0) << out.str();
+    EXPECT_EQ(play({"tap play_btn", "tap next_btns", "tap L1", "expect controller == 1"}), 0) << out.str();
 }
 
 }  // namespace
