@@ -1,6 +1,6 @@
 #include "engine/content_steps.h"
 
-#include "engine/level_controller.h"
+#include "engine/level_operations.h"
 
 namespace engine::steps {
 
@@ -66,7 +66,7 @@ ContentAction endLabel(const std::string& label, std::vector<int> prizes) {
 ContentAction closeAfter(double ms, int guardFlag, bool openGate) {
     return [ms, guardFlag, openGate](ZoomContext& c) {
         if (c.level.flag(guardFlag) == 1) return;
-        LevelController* level = &c.level;
+        LevelOperations* level = &c.level;
         level->after(ms, [level, guardFlag, openGate] {
             level->setFlag(guardFlag);
             if (openGate) level->EnabledFunc();
@@ -82,7 +82,7 @@ ContentAction armHotspot(const std::string& handlerName, ContentAction onTap) {
     return {[handlerName, onTap = std::move(onTap)](ZoomContext& c) {
         platform::Clip* hotspot = c.closeUp->child(kHotspot);
         if (!hotspot) return;
-        LevelController* level = &c.level;
+        LevelOperations* level = &c.level;
         ZoomContext captured = c;
         platform::ClipRef hotspotRef(hotspot), closeUpRef(c.closeUp);
         level->onTap(hotspot, handlerName, [level, handlerName, onTap, captured, hotspotRef, closeUpRef](platform::PointerEvent&) {

@@ -1,8 +1,7 @@
 #include "engine/exit_door.h"
 
 #include "engine/content_steps.h"
-#include "engine/level_controller.h"
-#include "platform/label_binding.h"
+#include "engine/level_operations.h"
 
 namespace engine {
 namespace {
@@ -11,7 +10,7 @@ using namespace steps;
 
 // a1: the door rests, opens, or (when it had opened before the record was written) goes on
 // to the end it had reached.
-void doorRest(LevelController& level, platform::Clip* door, const ExitDoorSpec& spec) {
+void doorRest(LevelOperations& level, platform::Clip* door, const ExitDoorSpec& spec) {
     door->gotoAndStop("a1");
     if (level.flag(spec.doorFlag) == 1)
         door->gotoAndStop(spec.doorOpenedLabel);
@@ -20,38 +19,27 @@ void doorRest(LevelController& level, platform::Clip* door, const ExitDoorSpec& 
 }
 
 // a2: the opening starts; play is over, so nothing may be touched and no wall turned to.
-void doorOpening(LevelController& level, const ExitDoorSpec& spec) {
+void doorOpening(LevelOperations& level, const ExitDoorSpec& spec) {
     level.setFlag(spec.doorFlag);
     level.DisabledFunc();
-    if (platform::Clip* clip = level.levelClip()) {
-        for (const char* arrow : {"RightBtn", "LeftBtn"})
-            if (platform::Clip* a = clip->child(arrow)) a->setVisible(false);
-    }
-    level.shell().switches().LevelCompletbg = true;
     level.exitDoorOpened();
 }
 
 // a3: the door stands open and the end-of-level ad clip takes over.
-void doorOpen(LevelController& level, platform::Clip* door) {
+void doorOpen(LevelOperations& level, platform::Clip* door) {
     door->gotoAndStop("a3");
-    ShellAccess& shell = level.shell();
-    platform::ClipRef adClip = shell.ADSCLIP();
-    adClip.setVisible(true);
-    // Arriving at a2 gives the ad clip a fresh inner clip, so that is fetched afterwards.
-    adClip.gotoAndStop("a2");
-    shell.ADS_SUBCLIP().gotoAndPlay("a2");
+    level.showEndOfLevelAd();
 }
 
 // a4: straight to the final page. The level clip leaves the room view, and the door with it.
-void doorToFinalPage(LevelController& level, platform::Clip* door) {
+void doorToFinalPage(LevelOperations& level, platform::Clip* door) {
     door->gotoAndStop("a4");
     level.EnabledFunc();
-    level.REMOVE_LIST();
-    if (platform::Clip* clip = level.levelClip()) clip->gotoAndStop("FinalPage");
+    level.toFinalPage();
 }
 
 // The door's labels, each with its action.
-platform::LabelActions doorActions(LevelController* l, platform::ClipRef ref, const ExitDoorSpec& spec) {
+platform::LabelActions doorActions(LevelOperations* l, platform::ClipRef ref, const ExitDoorSpec& spec) {
     auto on = [ref](auto step) {
         return [ref, step] {
             if (platform::Clip* d = ref.get()) step(d);
@@ -63,9 +51,9 @@ platform::LabelActions doorActions(LevelController* l, platform::ClipRef ref, co
             {"a4", on([l](platform::Clip* d) { doorToFinalPage(*l, d); })}};
 }
 
-void bindDoor(LevelController& level, platform::Clip* door, const ExitDoorSpec& spec) {
+void bindDoor(LevelOperations& level, platform::Clip* door, const ExitDoorSpec& spec) {
     if (!door) return;
-    platform::bindLabels(door, level.owner(), doorActions(&level, platform::ClipRef(door), spec));
+    level.onLabels(door, doorActions(&level, platform::ClipRef(door), spec));
 }
 
 constexpr const char* kDoor = "door";
@@ -102,11 +90,11 @@ LabelSteps lockWithoutSubZoom(const ExitDoorSpec& spec) {
 
 LabelSteps lockInSubZoom(const ExitDoorSpec& spec) {
     ContentAction enterSubZoom = [](ZoomContext& c) {
-        c.level.DOWN_CLIP = c.closeUp;
+        c.level.setSubZoom(c.closeUp);
         c.closeUp->gotoAndStop("a2");
     };
     ContentAction leaveSubZoom = [](ZoomContext& c) {
-        c.level.DOWN_CLIP.reset();
+        c.level.clearSubZoom();
         c.level.DisabledFunc();
     };
     const std::string click = "Z_" + std::to_string(spec.zoomShot) + "_CLIP_CLICK";

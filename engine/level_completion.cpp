@@ -24,6 +24,26 @@ void LevelController::REMOVE_LIST() {
     services().sound.stopAll();
 }
 
+void LevelController::exitDoorOpened() {
+    for (const char* arrow : {"RightBtn", "LeftBtn"})
+        if (platform::Clip* a = GAME_LEVEL.child(arrow)) a->setVisible(false);
+    shell().switches().LevelCompletbg = true;
+    finalPageLeft_ = false;
+}
+
+void LevelController::showEndOfLevelAd() {
+    platform::ClipRef adClip = shell().ADSCLIP();
+    adClip.setVisible(true);
+    // Arriving at a2 gives the ad clip a fresh inner clip, so that is fetched afterwards.
+    adClip.gotoAndStop("a2");
+    shell().ADS_SUBCLIP().gotoAndPlay("a2");
+}
+
+void LevelController::toFinalPage() {
+    REMOVE_LIST();
+    GAME_LEVEL.gotoAndStop("FinalPage");
+}
+
 void LevelController::FINAL_PAGE_FUN() {
     platform::Clip* level = GAME_LEVEL.get();
     if (!level) return;

@@ -3,14 +3,15 @@
 // opening until the player leaves the level. Every routine lives here once; a level
 // supplies its tables (data) and its zoom-shot and window content.
 #include <array>
-#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/level_content.h"
 #include "engine/level_definition.h"
+#include "engine/level_operations.h"
 #include "engine/shell_access.h"
 #include "engine/zoom_shot.h"
 #include "platform/clip.h"
@@ -19,17 +20,7 @@
 
 namespace engine {
 
-// What a level brings to the engine besides its tables.
-struct LevelContent {
-    std::vector<ZoomShotContent> zoomShots;  // by number, any order
-    std::vector<WindowContent> windows;
-
-    // A level's content from the zoom shots of each of its walls and its windows.
-    using Wall = std::vector<ZoomShotContent> (*)();
-    static LevelContent fromWalls(std::initializer_list<Wall> walls, std::vector<WindowContent> windows);
-};
-
-class LevelController : public LevelInterface {
+class LevelController : public LevelInterface, public LevelOperations {
 public:
     // The shell that creates the controller outlives it.
     LevelController(const LevelDefinition& definition, LevelContent content, platform::Clip* levelClip,
@@ -112,25 +103,25 @@ public:
     void ZOOM_CHECK_FUN(int zoomShot);
     void ZOOM_PRESS_FUN(platform::PointerEvent& e);
     void ZOOM_RE_SET_FUN();
-    void DOWN_SET_FUN();
+    void DOWN_SET_FUN() override;
     void ZOOM_SHOTS_FUN(int view);  // ZOOM_SHOTS_FUN_1 ...
     void Z_FUN(int zoomShot);       // Z_<N>_FUN, the zoom-shot binder
-    void DisabledFunc();
-    void EnabledFunc();
+    void DisabledFunc() override;
+    void EnabledFunc() override;
 
     // ---- inventory panel ----
     void OBJECT_DRAG_FUN();
     void OBJECT_INIT_FUN();
     void SCROLL_FUN();
-    void SINGLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items);
+    void SINGLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items) override;
     void MULTIPLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items,
-                                  const std::vector<std::vector<int>>& copies);
+                                  const std::vector<std::vector<int>>& copies) override;
     void S_CLIP_FUN(platform::PointerEvent& e);
     void zoomfun1(platform::ClipRef proxy);
     void SM_CLIP_FUN(platform::PointerEvent& e);
     void zoomfun2(platform::ClipRef proxy, int item);
     void OBJ_ARRANGE_FUN();
-    void OBJECT_SPLICE_FUN(int item);
+    void OBJECT_SPLICE_FUN(int item) override;
     void OBJECT_PROC_FUN();
     void Up_Arr_FUN(platform::PointerEvent& e);
     void Down_Arr_FUN(platform::PointerEvent& e);
@@ -165,16 +156,29 @@ public:
     // ---- level completion ----
     void NextLevelFun(platform::PointerEvent& e);
     void AGAINBTN_FUN(platform::PointerEvent& e);
-    // The exit door has started to open: the end of play that follows takes effect again
-    // after a replay from the final page.
-    void exitDoorOpened() { finalPageLeft_ = false; }
+    // The end of play that follows the exit door's opening takes effect again after a
+    // replay from the final page.
+    void exitDoorOpened() override;
+    void showEndOfLevelAd() override;
+    void toFinalPage() override;
 
-    // ---- what content and puzzles use ----
-    int flag(int n) const { return n >= 1 && n < int(HIT_ID_ARR.size()) ? HIT_ID_ARR[n] : 0; }
-    void setFlag(int n) {
+    // ---- what content and puzzles use (LevelOperations) ----
+    int flag(int n) const override { return n >= 1 && n < int(HIT_ID_ARR.size()) ? HIT_ID_ARR[n] : 0; }
+    void setFlag(int n) override {
         if (n >= 1 && n < int(HIT_ID_ARR.size())) HIT_ID_ARR[n] = 1;
     }
-    bool taken(int item) const;
+    bool taken(int item) const override;
+    void showIcon(int item) override;
+    void setSubZoom(platform::Clip* closeUp) override { DOWN_CLIP = closeUp; }
+    void clearSubZoom() override { DOWN_CLIP.reset(); }
+    void onTap(platform::Clip* clip, const std::string& name,
+               std::function<void(platform::PointerEvent&)> handler) override;
+    void offTap(platform::Clip* clip, const std::string& name) override;
+    void onLabels(platform::Clip* clip, const platform::LabelActions& actions) override;
+    void tween(platform::Clip* clip, platform::TweenProperty property, double to, double ms, platform::Easing easing,
+               std::function<void()> done = {}) override;
+    platform::TimerId after(double ms, std::function<void()> fn) override;
+
     platform::Clip* levelClip() const { return GAME_LEVEL.get(); }
     // The root clip, the level clip's grandparent: the app shell and the input gate.
     platform::Clip* rootClip() const;
@@ -183,10 +187,6 @@ public:
     int level() const { return definition_.level; }
     const LevelDefinition& definition() const { return definition_; }
     platform::Clip* icon(int item) const;
-    // Registers a tap handler owned by this controller, and marks the clip as a button.
-    void onTap(platform::Clip* clip, const std::string& name, std::function<void(platform::PointerEvent&)> handler);
-    void offTap(platform::Clip* clip, const std::string& name);
-    platform::TimerId after(double ms, std::function<void()> fn);
 
 private:
     void resetTables();

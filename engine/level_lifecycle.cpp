@@ -77,6 +77,19 @@ platform::TimerId LevelController::after(double ms, std::function<void()> fn) {
     return services().stage.timers().delay(owner_, ms, std::move(fn));
 }
 
+void LevelController::onLabels(platform::Clip* clip, const platform::LabelActions& actions) {
+    platform::bindLabels(clip, owner_, actions);
+}
+
+void LevelController::tween(platform::Clip* clip, platform::TweenProperty property, double to, double ms,
+                            platform::Easing easing, std::function<void()> done) {
+    services().stage.tweens().start(owner_, clip, property, to, ms, easing, std::move(done));
+}
+
+void LevelController::showIcon(int item) {
+    if (platform::Clip* md = icon(item)) md->setVisible(true);
+}
+
 void LevelController::arrowButtons() {
     GME_VIS_BTNARR.assign(1, {});
     for (int i = 1; i <= 4; ++i) GME_VIS_BTNARR.push_back(GAME_LEVEL.child(kArrowNames[i]));

@@ -9,15 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/level_operations.h"
 #include "platform/clip.h"
 
 namespace engine {
 
-class LevelController;
-
 // What a content action works on.
 struct ZoomContext {
-    LevelController& level;
+    LevelOperations& level;
     int number;                  // the zoom shot N, or the window n for window content
     platform::Clip* zoomShot;    // m<N> (null for window content)
     platform::Clip* closeUp;     // m<N>_1, or in_<n> for window content

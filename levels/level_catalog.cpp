@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "engine/level_controller.h"
 #include "levels/level1/level1.h"
 #include "levels/level2/level2.h"
 #include "levels/level3/level3.h"
@@ -46,12 +47,7 @@ engine::LevelContent levelContent(int level) {
 std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* levelClip, engine::ShellAccess& shell) {
     const engine::LevelDefinition* definition = levelDefinition(level);
     if (!definition || !levelClip) return nullptr;
-    switch (level) {
-        case 1: return std::make_unique<Level1>(*definition, levelClip, shell);
-        case 2: return std::make_unique<Level2>(*definition, levelClip, shell);
-        case 3: return std::make_unique<Level3>(*definition, levelClip, shell);
-        default: return nullptr;
-    }
+    return std::make_unique<engine::LevelController>(*definition, levelContent(level), levelClip, shell);
 }
 
 }  // namespace levels

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/level_controller.h"
+#include "engine/level_content.h"
+#include "engine/level_definition.h"
+#include "engine/shell_access.h"
 
 namespace levels {
 

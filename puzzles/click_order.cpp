@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/content_steps.h"
-#include "engine/level_controller.h"
+#include "engine/level_operations.h"
 
 namespace puzzles {
 
@@ -120,15 +120,15 @@ platform::Clip* buttonOf(platform::Clip* closeUp, int i) {
     return closeUp ? closeUp->child(partName(kButton, i)) : nullptr;
 }
 
-void tap(const std::shared_ptr<Panel>& p, engine::LevelController& level, platform::ClipRef closeUp,
+void tap(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platform::ClipRef closeUp,
          platform::Clip* button);
 
 // The face set-up (StartFun3 and its namesakes): counters 0, every button on frame 1 and live.
-void setUpButtons(const std::shared_ptr<Panel>& p, engine::LevelController& level, platform::ClipRef closeUpRef) {
+void setUpButtons(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platform::ClipRef closeUpRef) {
     platform::Clip* closeUp = closeUpRef.get();
     if (!closeUp) return;
     p->state = {};
-    engine::LevelController* lv = &level;
+    engine::LevelOperations* lv = &level;
     for (int i = 1; i <= p->table.buttons; ++i) {
         platform::Clip* button = buttonOf(closeUp, i);
         if (!button) continue;
@@ -141,18 +141,18 @@ void setUpButtons(const std::shared_ptr<Panel>& p, engine::LevelController& leve
 }
 
 // The release step (checkfun18 and its namesakes), 300 ms after every tap.
-void release(const std::shared_ptr<Panel>& p, engine::LevelController& level) {
+void release(const std::shared_ptr<Panel>& p, engine::LevelOperations& level) {
     level.EnabledFunc();
     if (p->table.pressedGlow)
         if (platform::Clip* last = p->state.orderClip.get()) last->setGlow(std::nullopt);
 }
 
 // The tap handler (Z18_ORDER_CLICK and its namesakes).
-void tap(const std::shared_ptr<Panel>& p, engine::LevelController& level, platform::ClipRef closeUpRef,
+void tap(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platform::ClipRef closeUpRef,
          platform::Clip* button) {
     const ClickOrder& t = p->table;
     OrderState& s = p->state;
-    engine::LevelController* lv = &level;
+    engine::LevelOperations* lv = &level;
     s.orderClip = button;
     level.DisabledFunc();
     level.after(t.releaseDelayMs, [p, lv] { release(p, *lv); });

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/content_steps.h"
-#include "engine/level_controller.h"
+#include "engine/level_operations.h"
 
 namespace puzzles {
 
@@ -65,7 +65,7 @@ constexpr const char* kDial = "c";
 platform::Clip* dialOf(platform::Clip* closeUp, int i) { return closeUp ? closeUp->child(partName(kDial, i)) : nullptr; }
 
 // NUM_CHANGE_FUN_<N>: the tapped dial steps on; the lock opens when all dials match.
-void NUM_CHANGE_FUN(const DialLock& d, engine::LevelController& level, platform::ClipRef closeUpRef,
+void NUM_CHANGE_FUN(const DialLock& d, engine::LevelOperations& level, platform::ClipRef closeUpRef,
                     platform::Clip* dial) {
     platform::Clip* closeUp = closeUpRef.get();
     if (!closeUp || !dial) return;
@@ -90,7 +90,7 @@ void NUM_CHANGE_FUN(const DialLock& d, engine::LevelController& level, platform:
 // The dial face: every dial back on frame 1 with the tap handler.
 ContentAction setUpDials(std::shared_ptr<const DialLock> d) {
     return {[d](ZoomContext& c) {
-        engine::LevelController* level = &c.level;
+        engine::LevelOperations* level = &c.level;
         platform::ClipRef closeUp(c.closeUp);
         for (int i = 1; i <= d->dials(); ++i) {
             platform::Clip* dial = dialOf(c.closeUp, i);

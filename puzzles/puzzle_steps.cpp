@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/content_steps.h"
-#include "engine/level_controller.h"
+#include "engine/level_operations.h"
 
 namespace puzzles {
 
@@ -24,7 +24,7 @@ platform::Glow GlowValues::glow() const {
 
 std::string subTargetName(int item) { return "s_" + std::to_string(item); }
 
-void showSubTargets(engine::LevelController& level, platform::Clip* container, const std::vector<SubTarget>& targets) {
+void showSubTargets(engine::LevelOperations& level, platform::Clip* container, const std::vector<SubTarget>& targets) {
     if (!container) return;
     for (const SubTarget& t : targets)
         if (platform::Clip* s = container->child(subTargetName(t.item))) s->setVisible(level.flag(t.flag) == 1);
@@ -82,7 +82,7 @@ void applyRoomLook(engine::ZoomShotContent& zoomShot, const RoomLook& look) {
 ContentAction closedLabel(ClosedLabel closed) {
     ContentAction onTap = [closed](ZoomContext& c) {
         if (closed.tapSetsFlag) c.level.setFlag(closed.tapSetsFlag);
-        if (closed.registersSubZoom) c.level.DOWN_CLIP = c.closeUp;
+        if (closed.registersSubZoom) c.level.setSubZoom(c.closeUp);
         c.closeUp->gotoAndStop(closed.opensTo);
     };
     ContentAction arm = engine::steps::armHotspot(closed.hotspotHandler, std::move(onTap));
@@ -121,7 +121,7 @@ ContentAction stepAnimationLabel(ItemStep step) {
     return [step](ZoomContext& c) {
         c.level.DisabledFunc();
         if (step.animationSetsFlag) c.level.setFlag(step.flag);
-        if (step.animationClearsSubZoom) c.level.DOWN_CLIP.reset();
+        if (step.animationClearsSubZoom) c.level.clearSubZoom();
     };
 }
 
@@ -143,7 +143,7 @@ ContentAction solvedLabel(int setsFlag, bool clearsSubZoom) {
     return [setsFlag, clearsSubZoom](ZoomContext& c) {
         c.level.DisabledFunc();
         if (setsFlag) c.level.setFlag(setsFlag);
-        if (clearsSubZoom) c.level.DOWN_CLIP.reset();
+        if (clearsSubZoom) c.level.clearSubZoom();
     };
 }
 

@@ -86,7 +86,7 @@ engine::ContentAction faceLabel(std::string label, int solvedFlag, std::string e
 engine::ContentAction solvedLabel(int setsFlag, bool clearsSubZoom);
 
 // Shows each sub-target s_<item> of `container` exactly while its flag is set.
-void showSubTargets(engine::LevelController& level, platform::Clip* container, const std::vector<SubTarget>& targets);
+void showSubTargets(engine::LevelOperations& level, platform::Clip* container, const std::vector<SubTarget>& targets);
 // The same on the close-up child, as a content step.
 engine::ContentAction subTargetsShown(std::vector<SubTarget> targets);
 // The instance name s_<item> of a sub-target.

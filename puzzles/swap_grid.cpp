@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/content_steps.h"
-#include "engine/level_controller.h"
+#include "engine/level_operations.h"
 
 namespace puzzles {
 
@@ -103,7 +103,7 @@ void unlight(platform::Clip* tile) {
 }
 
 // Z_<N>_CLIP_checkFun: run after every swap, never after a tap alone.
-void checkFun(Grid& g, engine::LevelController& level, platform::ClipRef closeUpRef) {
+void checkFun(Grid& g, engine::LevelOperations& level, platform::ClipRef closeUpRef) {
     platform::Clip* closeUp = closeUpRef.get();
     if (!closeUp) return;
     for (int n = 1; n <= g.table.tiles(); ++n) {
@@ -117,7 +117,7 @@ void checkFun(Grid& g, engine::LevelController& level, platform::ClipRef closeUp
 }
 
 // Z_<N>_CLIP_endFun: the second slide to end puts both tiles home and exchanges pictures.
-void endFun(Grid& g, engine::LevelController& level, platform::ClipRef closeUp) {
+void endFun(Grid& g, engine::LevelOperations& level, platform::ClipRef closeUp) {
     GridState& s = g.state;
     if (++s.correctCount < 2) return;
     platform::Clip* first = s.temp.get();
@@ -138,7 +138,7 @@ void endFun(Grid& g, engine::LevelController& level, platform::ClipRef closeUp) 
     checkFun(g, level, closeUp);
 }
 
-void startSwap(const std::shared_ptr<Grid>& g, engine::LevelController& level, platform::ClipRef closeUp,
+void startSwap(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, platform::ClipRef closeUp,
                platform::Clip* first, platform::Clip* second) {
     GridState& s = g->state;
     s.secondclip = second;
@@ -146,19 +146,18 @@ void startSwap(const std::shared_ptr<Grid>& g, engine::LevelController& level, p
     second->fm = second->currentFrame();
     light(second, *g);
     level.DisabledFunc();
-    platform::Tweens& tweens = level.services().stage.tweens();
-    engine::LevelController* lv = &level;
+    engine::LevelOperations* lv = &level;
     auto slideEnd = [g, lv, closeUp] { endFun(*g, *lv, closeUp); };
     using platform::Easing;
     using platform::TweenProperty;
     // One completion per slide; x and y of a tile end in the same frame pass.
-    tweens.start(level.owner(), first, TweenProperty::X, second->dx, g->table.slideMs, Easing::Linear, slideEnd);
-    tweens.start(level.owner(), first, TweenProperty::Y, second->dy, g->table.slideMs, Easing::Linear);
-    tweens.start(level.owner(), second, TweenProperty::X, first->dx, g->table.slideMs, Easing::Linear, slideEnd);
-    tweens.start(level.owner(), second, TweenProperty::Y, first->dy, g->table.slideMs, Easing::Linear);
+    level.tween(first, TweenProperty::X, second->dx, g->table.slideMs, Easing::Linear, slideEnd);
+    level.tween(first, TweenProperty::Y, second->dy, g->table.slideMs, Easing::Linear);
+    level.tween(second, TweenProperty::X, first->dx, g->table.slideMs, Easing::Linear, slideEnd);
+    level.tween(second, TweenProperty::Y, first->dy, g->table.slideMs, Easing::Linear);
 }
 
-void deselect(const std::shared_ptr<Grid>& g, engine::LevelController& level) {
+void deselect(const std::shared_ptr<Grid>& g, engine::LevelOperations& level) {
     GridState& s = g->state;
     if (g->table.deselect == SwapGrid::Deselect::AtOnce) {
         if (platform::Clip* first = s.temp.get()) {
@@ -171,7 +170,7 @@ void deselect(const std::shared_ptr<Grid>& g, engine::LevelController& level) {
         return;
     }
     level.DisabledFunc();
-    engine::LevelController* lv = &level;
+    engine::LevelOperations* lv = &level;
     level.after(g->table.deselectPauseMs, [g, lv] {
         if (platform::Clip* first = g->state.temp.get()) unlight(first);
         g->state.temp.reset();
@@ -180,7 +179,7 @@ void deselect(const std::shared_ptr<Grid>& g, engine::LevelController& level) {
 }
 
 // Z_<N>_CLIP_fun1: a tap on a tile.
-void fun1(const std::shared_ptr<Grid>& g, engine::LevelController& level, platform::ClipRef closeUp,
+void fun1(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, platform::ClipRef closeUp,
           platform::Clip* tile) {
     GridState& s = g->state;
     s.clip = tile;
@@ -205,7 +204,7 @@ void fun1(const std::shared_ptr<Grid>& g, engine::LevelController& level, platfo
     // A second tap on plain ground straight after the set-up holds input for a moment.
     if (!first && plain && s.GlowCount == 2) {
         level.DisabledFunc();
-        engine::LevelController* lv = &level;
+        engine::LevelOperations* lv = &level;
         level.after(g->table.plainRepeatPauseMs, [lv] { lv->EnabledFunc(); });
     }
 }
@@ -214,7 +213,7 @@ void fun1(const std::shared_ptr<Grid>& g, engine::LevelController& level, platfo
 ContentAction moveFun1(std::shared_ptr<Grid> g) {
     return {[g](ZoomContext& c) {
         g->state = {};
-        engine::LevelController* level = &c.level;
+        engine::LevelOperations* level = &c.level;
         platform::ClipRef closeUp(c.closeUp);
         for (int n = 1; n <= g->table.tiles(); ++n) {
             platform::Clip* tile = tileOf(c.closeUp, n);

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/content_steps.h"
-#include "engine/level_controller.h"
+#include "engine/level_operations.h"
 
 namespace puzzles {
 
@@ -44,7 +44,7 @@ const char* const kButtons[] = {"c1", "c2"};
 const char* const kButtonHandler = "start_fun";
 
 // Z_9_final_func: both stops made, the puzzle ends its input and plays its solve.
-void finalFunc(Puzzle& p, engine::LevelController& level, platform::Clip* closeUp) {
+void finalFunc(Puzzle& p, engine::LevelOperations& level, platform::Clip* closeUp) {
     if (!p.state.Symbol_1 || !p.state.Symbol_2) return;
     level.DisabledFunc();
     level.setFlag(p.table.solvedFlag);
@@ -53,7 +53,7 @@ void finalFunc(Puzzle& p, engine::LevelController& level, platform::Clip* closeU
 }
 
 // Z_9_rotate_fun: a stop counts only for the right button, in order, inside the window.
-void rotateFun(Puzzle& p, engine::LevelController& level, platform::Clip* closeUp) {
+void rotateFun(Puzzle& p, engine::LevelOperations& level, platform::Clip* closeUp) {
     const SymbolStop& t = p.table;
     StopState& s = p.state;
     platform::Clip* first = closeUp->child(t.firstSymbol);
@@ -80,7 +80,7 @@ ContentAction setUpFace(std::shared_ptr<Puzzle> p) {
         needed.push_back(engine::needs::closeUpChild(symbol, {t.windowFrom}));
     return {[p](ZoomContext& c) {
         p->state = {};
-        engine::LevelController* level = &c.level;
+        engine::LevelOperations* level = &c.level;
         platform::ClipRef closeUp(c.closeUp);
         for (const char* name : kButtons)
             level->onTap(c.closeUp->child(name), kButtonHandler, [p, level, closeUp](platform::PointerEvent& e) {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/content_steps.h"
-#include "engine/level_controller.h"
+#include "engine/level_operations.h"
 
 namespace puzzles {
 
@@ -48,7 +48,7 @@ platform::Clip* tileOf(platform::Clip* closeUp, int i) {
 }
 
 // Z_<N>_CLIP_Function: the tiles against the solution, then the precondition, once.
-void testPanel(const TogglePanel& p, engine::LevelController& level, platform::ClipRef closeUpRef) {
+void testPanel(const TogglePanel& p, engine::LevelOperations& level, platform::ClipRef closeUpRef) {
     platform::Clip* closeUp = closeUpRef.get();
     for (int i = 1; i <= p.tiles(); ++i) {
         platform::Clip* tile = tileOf(closeUp, i);
@@ -61,14 +61,14 @@ void testPanel(const TogglePanel& p, engine::LevelController& level, platform::C
 }
 
 // CLICK_Z_<N>_CLIP_FUNCTION: the tile steps on, wrapping after its own last frame.
-void tapTile(const TogglePanel& p, engine::LevelController& level, platform::ClipRef closeUp, platform::Clip* tile) {
+void tapTile(const TogglePanel& p, engine::LevelOperations& level, platform::ClipRef closeUp, platform::Clip* tile) {
     tile->gotoAndStop(tile->currentFrame() < tile->totalFrames() ? tile->currentFrame() + 1 : 1);
     testPanel(p, level, closeUp);
 }
 
 ContentAction setUpTiles(std::shared_ptr<const TogglePanel> p) {
     return {[p](ZoomContext& c) {
-        engine::LevelController* level = &c.level;
+        engine::LevelOperations* level = &c.level;
         platform::ClipRef closeUp(c.closeUp);
         for (int i = 1; i <= p->tiles(); ++i) {
             platform::Clip* tile = tileOf(c.closeUp, i);

@@ -1,7 +1,7 @@
 #include "puzzles/two_target.h"
 
 #include "engine/content_steps.h"
-#include "engine/level_controller.h"
+#include "engine/level_operations.h"
 #include "puzzles/puzzle_steps.h"
 
 namespace puzzles {
@@ -43,7 +43,7 @@ const TwoTargetItem* twoTargetAt(int level, int zoomShot) {
     return nullptr;
 }
 
-void twoTargetTest(engine::LevelController& level, const TwoTargetItem& item, int zoomShot) {
+void twoTargetTest(engine::LevelOperations& level, const TwoTargetItem& item, int zoomShot) {
     const TwoTargetItem::Target* spot = item.target(zoomShot);
     if (!spot) return;
     if (level.flag(item.first.useFlag) == 1 && level.flag(item.second.useFlag) == 1 && level.flag(spot->guardFlag) == 0) {
@@ -51,7 +51,7 @@ void twoTargetTest(engine::LevelController& level, const TwoTargetItem& item, in
         level.OBJECT_SPLICE_FUN(item.item);
         return;
     }
-    if (platform::Clip* icon = level.icon(item.item)) icon->setVisible(true);
+    level.showIcon(item.item);
 }
 
 ContentAction twoTargetEndLabel(const TwoTargetItem& item, int zoomShot) {

@@ -34,7 +34,7 @@ const TwoTargetItem* twoTargetAt(int level, int zoomShot);
 
 // The two-target test of one end label: both uses done and this spot's guard still 0
 // removes the item from the inventory; otherwise its icon is shown again.
-void twoTargetTest(engine::LevelController& level, const TwoTargetItem& item, int zoomShot);
+void twoTargetTest(engine::LevelOperations& level, const TwoTargetItem& item, int zoomShot);
 
 // The end label a3 of a target spot: stop, test, open the gate and offer, in the spot's order.
 engine::ContentAction twoTargetEndLabel(const TwoTargetItem& item, int zoomShot);

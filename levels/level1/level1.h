@@ -2,14 +2,9 @@
 // Level 1, the study: four walls, 26 zoom shots, 19 items, one inspection window.
 #include <vector>
 
-#include "engine/level_controller.h"
+#include "engine/level_content.h"
 
 namespace levels {
-
-class Level1 : public engine::LevelController {
-public:
-    Level1(const engine::LevelDefinition& definition, platform::Clip* levelClip, engine::ShellAccess& shell);
-};
 
 // What the level brings to the engine: its walls' zoom shots and its windows.
 engine::LevelContent level1Content();

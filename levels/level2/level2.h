@@ -3,14 +3,9 @@
 // windows.
 #include <vector>
 
-#include "engine/level_controller.h"
+#include "engine/level_content.h"
 
 namespace levels {
-
-class Level2 : public engine::LevelController {
-public:
-    Level2(const engine::LevelDefinition& definition, platform::Clip* levelClip, engine::ShellAccess& shell);
-};
 
 // What the level brings to the engine: its walls' zoom shots and its windows.
 engine::LevelContent level2Content();

@@ -2,14 +2,9 @@
 // Level 3, the observatory: three walls, 28 zoom shots, 26 items, one inspection window.
 #include <vector>
 
-#include "engine/level_controller.h"
+#include "engine/level_content.h"
 
 namespace levels {
-
-class Level3 : public engine::LevelController {
-public:
-    Level3(const engine::LevelDefinition& definition, platform::Clip* levelClip, engine::ShellAccess& shell);
-};
 
 // What the level brings to the engine: its walls' zoom shots and its windows.
 engine::LevelContent level3Content();
