@@ -41,13 +41,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             if (a == "--data-dir") cl.dataDir = *v;
             if (a == "--assets") cl.assetsDir = *v;
             if (a == "--ads") {
-                if (*v == "unsupported") cl.adMode = platform::AdMode::Unsupported;
-                else if (*v == "nofill") cl.adMode = platform::AdMode::NoFill;
-                else if (*v == "fill") cl.adMode = platform::AdMode::Fill;
-                else {
+                auto mode = platform::adModeNamed(*v);
+                if (!mode) {
                     error = "--ads takes unsupported, nofill or fill";
                     return std::nullopt;
                 }
+                cl.adMode = *mode;
             }
             if (a == "--network") {
                 if (*v != "up" && *v != "down") {

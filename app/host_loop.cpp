@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "app/frame_picture.h"
+
 namespace app {
 
 HostLoop::HostLoop(Session& session, platform::NetworkService& network, const platform::DebugLog& hostLog)
@@ -26,8 +28,7 @@ bool HostLoop::present(PictureTarget& target, bool force) {
     if (!force && shownStageVersion_ == stage.pictureVersion() && shownAdsVersion_ == ads.pictureVersion())
         return false;
     platform::Canvas& canvas = target.beginPicture();
-    if (platform::Clip* root = stage.root()) renderer_.render(*root, canvas);
-    ads.draw(canvas);
+    drawFrame(session_, renderer_, canvas);
     shownStageVersion_ = stage.pictureVersion();
     shownAdsVersion_ = ads.pictureVersion();
     target.endPicture();

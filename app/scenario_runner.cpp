@@ -74,9 +74,7 @@ const std::set<std::string> kNumberedQueries{"flag", "taken", "complete", "recor
 const std::vector<std::string> kOperators{"==", "!=", "<=", ">=", "<", ">", "contains"};
 
 platform::AdMode parseAdMode(const std::string& s) {
-    if (s == "unsupported") return platform::AdMode::Unsupported;
-    if (s == "nofill") return platform::AdMode::NoFill;
-    if (s == "fill") return platform::AdMode::Fill;
+    if (auto mode = platform::adModeNamed(s)) return *mode;
     throw std::invalid_argument("ads mode must be unsupported, nofill or fill, not \"" + s + "\"");
 }
 

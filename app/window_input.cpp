@@ -31,7 +31,7 @@ bool WindowInput::takeRepaintRequest() {
 
 platform::Point WindowInput::toStage(double windowX, double windowY) const {
     WindowSize size = presenter_.size();
-    platform::StagePoint p = platform::windowToStage(windowX, windowY, size.width, size.height);
+    platform::Point p = platform::windowToStage(windowX, windowY, size.width, size.height);
     return {p.x, p.y};
 }
 

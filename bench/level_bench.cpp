@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "allocation_counter.h"
+#include "app/frame_picture.h"
 #include "app/scenario_runner.h"
 #include "levels/level_catalog.h"
 #include "platform/cairo_canvas.h"
@@ -49,8 +50,7 @@ void BM_RenderLevelWall(benchmark::State& state) {
     platform::Renderer renderer;
     for (auto _ : state) {
         canvas.clear({0, 0, 0, 1});
-        renderer.render(*l.session().stage().root(), canvas);
-        l.session().ads().draw(canvas);
+        app::drawFrame(l.session(), renderer, canvas);
         benchmark::DoNotOptimize(canvas.pixels());
     }
 }

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "app/frame_picture.h"
 #include "app/game_factory.h"
 #include "app/session.h"
 #include "app/window_presenter.h"
@@ -83,13 +84,6 @@ private:
     app::Session session_;
 };
 
-// The whole picture as the window draws it: the stage, the ads over it.
-void drawFrame(app::Session& session, platform::Renderer& renderer, platform::CairoCanvas& canvas) {
-    canvas.clear({0, 0, 0, 1});
-    if (platform::Clip* root = session.stage().root()) renderer.render(*root, canvas);
-    session.ads().draw(canvas);
-}
-
 // Shared across benchmarks: loading is measured on its own below.
 struct Loaded {
     platform::Library library;
@@ -121,7 +115,8 @@ void BM_RenderBusyScreen(benchmark::State& state) {
     platform::CairoCanvas canvas(platform::Stage::kWidth, platform::Stage::kHeight);
     platform::Renderer renderer;
     for (auto _ : state) {
-        drawFrame(*session, renderer, canvas);
+        canvas.clear({0, 0, 0, 1});
+        app::drawFrame(*session, renderer, canvas);
         benchmark::DoNotOptimize(canvas.pixels());
         benchmark::ClobberMemory();
     }
@@ -198,7 +193,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         // A new canvas, as the window's: its font set-up is part of the first frame.
         platform::CairoCanvas canvas(platform::Stage::kWidth, platform::Stage::kHeight);
         platform::Renderer renderer;
-        drawFrame(*session, renderer, canvas);
+        canvas.clear({0, 0, 0, 1});
+        app::drawFrame(*session, renderer, canvas);
         benchmark::DoNotOptimize(canvas.pixels());
     }
 }

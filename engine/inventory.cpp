@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/level_controller.h"
+#include "engine/room_constants.h"
 
 namespace engine {
 
@@ -18,8 +19,6 @@ constexpr double kFlyInX = 735;
 constexpr double kFlyInY = 95;
 constexpr double kFlyInMs = 500;
 constexpr double kPanelResetMs = 200;
-constexpr double kParkX = 1000;
-constexpr double kParkY = 800;
 constexpr double kScrollStep = 399;
 constexpr double kScrollMs = 500;
 constexpr double kLastPageY = -3192;
@@ -128,7 +127,7 @@ void LevelController::S_CLIP_FUN(PointerEvent& e) {
 }
 
 void LevelController::zoomfun1(platform::ClipRef proxy) {
-    proxy.setPosition(kParkX, kParkY);
+    proxy.setPosition(kProxyParkedAfterFlyIn.x, kProxyParkedAfterFlyIn.y);
     EnabledFunc();
     OBJ_ARRANGE_FUN();
 }
@@ -163,7 +162,7 @@ void LevelController::SM_CLIP_FUN(PointerEvent& e) {
 }
 
 void LevelController::zoomfun2(platform::ClipRef proxy, int item) {
-    proxy.setPosition(kParkX, kParkY);
+    proxy.setPosition(kProxyParkedAfterFlyIn.x, kProxyParkedAfterFlyIn.y);
     EnabledFunc();
     showCopyCount(icon(item), SameCount);
     OBJ_ARRANGE_FUN();

@@ -2,6 +2,8 @@
 // routines that decide from the item's use row whether a release is a use, which flag it
 // sets, which clip it plays on and what becomes of the icon.
 #include "engine/level_controller.h"
+#include "engine/room_constants.h"
+#include "platform/stage.h"
 
 namespace engine {
 
@@ -11,10 +13,6 @@ using platform::PointerEventType;
 namespace {
 
 constexpr double kFollowShare = 0.8;
-constexpr double kAreaWidth = 800;
-constexpr double kAreaHeight = 480;
-constexpr double kParkX = 1000;
-constexpr double kParkY = 0;
 
 // A use row is read by position; lists inside it are 1-based with a placeholder.
 bool holds(const List& row, std::size_t at, int value) {
@@ -74,12 +72,12 @@ void LevelController::PAN_ENTER_FUN() {
     double x = proxy->x() + (pointer.x - proxy->x()) * kFollowShare;
     double y = proxy->y() + (pointer.y - proxy->y()) * kFollowShare;
     proxy->setPosition(x, y);
-    if (x >= kAreaWidth || x <= 0 || y >= kAreaHeight || y <= 0) {
+    if (x >= platform::Stage::kWidth || x <= 0 || y >= platform::Stage::kHeight || y <= 0) {
         // Dragged out of the room: the item goes back to its slot; the release that
         // follows finds nothing under the parked proxy.
         PAN_PRESSED = false;
         proxy->gotoAndStop(1);
-        proxy->setPosition(kParkX, kParkY);
+        proxy->setPosition(kProxyParkedAfterDrag.x, kProxyParkedAfterDrag.y);
         showDragIcon();
     }
 }
@@ -97,7 +95,7 @@ void LevelController::PAN_UP_FUN(PointerEvent&) {
     }
     if (platform::Clip* proxy = GME_CAL_CLIP.get()) {
         proxy->gotoAndStop(1);
-        proxy->setPosition(kParkX, kParkY);
+        proxy->setPosition(kProxyParkedAfterDrag.x, kProxyParkedAfterDrag.y);
     }
     if (platform::Clip* level = GAME_LEVEL.get()) {
         level->removeFrameHandler(owner_, "PAN_ENTER_FUN");

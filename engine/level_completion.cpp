@@ -65,7 +65,7 @@ void LevelController::FINAL_PAGE_FUN() {
     platform::ClipRef adClip = shell().ADSCLIP();
     adClip.gotoAndStop("a1");
     adClip.setVisible(true);
-    TIMECNT = 480;
+    TIMECNT = kCountdownStart;
     record_->clear();
     onTap(level->child("again_btn"), "AGAINBTN_FUN", [this](PointerEvent& e) { AGAINBTN_FUN(e); });
     onTap(level->child("rateBtn"), "rateBtnFun", [this](PointerEvent& e) { rateBtnFun(e); });

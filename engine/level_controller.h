@@ -11,6 +11,7 @@
 
 #include "engine/level_content.h"
 #include "engine/level_definition.h"
+#include "engine/room_constants.h"
 #include "engine/level_operations.h"
 #include "engine/shell_access.h"
 #include "engine/zoom_shot.h"
@@ -73,7 +74,7 @@ public:
     // The score stops rising here rather than overflow: the largest multiple of the 7 a
     // second adds that an int holds (about 9.7 years of counted play).
     static constexpr int kMaxScore = std::numeric_limits<int>::max() / 7 * 7;
-    int TIMECNT = 480;
+    int TIMECNT = kCountdownStart;
     platform::TimerId gid = 0;
     platform::TimerId tInt = 0;
     bool GME_STARTED = false;

@@ -218,7 +218,7 @@ void LevelController::timerFun() {
     if (!s.GAME_STARTED || s.HINT_PRESSED || s.GAME_DEACTIVE || s.HOME_PRESSED || s.gameInterPause) return;
     TIMECNT -= 1;
     if (TIMECNT <= 0) {
-        TIMECNT = 480;
+        TIMECNT = kCountdownStart;
         auto& timers = services().stage.timers();
         timers.cancel(tInt);
         tInt = timers.interval(owner_, 1000, [this] { timerFun(); });

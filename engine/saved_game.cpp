@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/level_controller.h"
+#include "engine/room_constants.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,6 @@ using Rows = std::vector<std::vector<int>>;
 // A child index no view comes near. The index is clamped to the view's children where it is
 // used, so the bound only has to keep the number an int.
 constexpr int kMaxChildIndex = 10000;
-constexpr int kCountdownStart = 480;
 
 // The saved fields on their own: a record is checked by reading it into these, so that a
 // record that does not fit changes nothing in the controller.

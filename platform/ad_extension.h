@@ -4,11 +4,22 @@
 // available here; SimulatedAds stands in for it with the same surface.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 enum class AdMode { Unsupported, NoFill, Fill };
+
+// The modes by the names the command line and the scenario language give them; none for
+// any other word (the names are exact: no other case, no spaces).
+inline std::optional<AdMode> adModeNamed(std::string_view name) {
+    if (name == "unsupported") return AdMode::Unsupported;
+    if (name == "nofill") return AdMode::NoFill;
+    if (name == "fill") return AdMode::Fill;
+    return std::nullopt;
+}
 
 class BannerView {
 public:

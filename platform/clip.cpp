@@ -120,7 +120,7 @@ void Clip::syncChildren() {
             created->visible_ = p.visible;
             created->mask_ = p.mask;
             created->glow_ = p.glow;
-            if (p.textField) created->textField_ = TextField{p.textField->text, p.textField->width, p.textField->style};
+            if (p.textField) created->textField_ = p.textField;
             // Keep authored depth order among the children the timeline placed.
             auto at = children_.begin();
             for (auto it = children_.begin(); it != children_.end(); ++it)

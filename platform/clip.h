@@ -29,12 +29,6 @@ struct PointerEvent {
 using PointerHandler = std::function<void(PointerEvent&)>;
 using FrameAction = std::function<void()>;
 
-struct TextField {
-    std::string text;
-    double width = 100;
-    TextStyle style;
-};
-
 class Clip : public std::enable_shared_from_this<Clip> {
 public:
     Clip(Stage& stage, const Symbol* symbol, std::string name);

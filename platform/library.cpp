@@ -343,12 +343,12 @@ Shape parseShape(const json& v, int frameCount, const Place& at) {
     return s;
 }
 
-Keyframe::Ease easeOf(const json& v, const Place& at) {
+Easing easeOf(const json& v, const Place& at) {
     std::string e = text(v, at);
-    if (e == "linear") return Keyframe::Ease::Linear;
-    if (e == "in") return Keyframe::Ease::In;
-    if (e == "out") return Keyframe::Ease::Out;
-    if (e == "inout") return Keyframe::Ease::InOut;
+    if (e == "linear") return Easing::Linear;
+    if (e == "in") return Easing::SineIn;
+    if (e == "out") return Easing::SineOut;
+    if (e == "inout") return Easing::SineInOut;
     at.fail("expected linear, in, out or inout");
 }
 
@@ -394,7 +394,7 @@ Placement parseChild(const json& v, int frameCount, const Place& at) {
         Place tat = at / "textfield";
         if (!t.is_object()) tat.fail("expected a text field object");
         allowOnly(t, tat, {"text", "width", "size", "bold", "align", "color"});
-        TextFieldSpec spec;
+        TextField spec;
         if (t.contains("text")) spec.text = text(t["text"], tat / "text");
         spec.width = numberOr(t, "width", 100, tat);
         spec.style = textStyle(t, tat);

@@ -5,16 +5,6 @@
 namespace platform {
 namespace {
 
-double eased(double t, Keyframe::Ease ease) {
-    switch (ease) {
-        case Keyframe::Ease::In: return 1 - std::cos(t * M_PI / 2);
-        case Keyframe::Ease::Out: return std::sin(t * M_PI / 2);
-        case Keyframe::Ease::InOut: return 0.5 - 0.5 * std::cos(t * M_PI);
-        case Keyframe::Ease::Linear: break;
-    }
-    return t;
-}
-
 void applyKey(TransformState& s, const Keyframe& k) {
     if (k.x) s.x = *k.x;
     if (k.y) s.y = *k.y;
@@ -42,7 +32,7 @@ TransformState Placement::stateAt(int frame) const {
     TransformState to = from;
     applyKey(to, keys[i + 1]);
     double t = double(frame - keys[i].frame) / double(keys[i + 1].frame - keys[i].frame);
-    t = eased(t, keys[i].ease);
+    t = eased(keys[i].ease, t);
     return {lerp(from.x, to.x, t),           lerp(from.y, to.y, t),
             lerp(from.scaleX, to.scaleX, t), lerp(from.scaleY, to.scaleY, t),
             lerp(from.rotation, to.rotation, t), lerp(from.alpha, to.alpha, t)};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/easing.h"
 #include "platform/geometry.h"
 
 namespace platform {
@@ -47,14 +48,15 @@ struct Shape {
 struct Keyframe {
     int frame = 1;
     std::optional<double> x, y, scaleX, scaleY, rotation, alpha;
-    enum class Ease { Linear, In, Out, InOut } ease = Ease::Linear;
+    Easing ease = Easing::Linear;
 };
 
 struct TransformState {
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
 };
 
-struct TextFieldSpec {
+// A text field as authored; a clip placed as one holds a copy whose text the game changes.
+struct TextField {
     std::string text;
     double width = 100;
     TextStyle style;
@@ -70,7 +72,7 @@ struct Placement {
     bool visible = true;
     std::optional<Rect> mask;  // in the parent's coordinates
     std::optional<Glow> glow;
-    std::optional<TextFieldSpec> textField;
+    std::optional<TextField> textField;
     std::string source;  // where it was authored, for messages
 
     TransformState stateAt(int frame) const;

@@ -6,15 +6,6 @@
 namespace platform {
 namespace {
 
-double ease(Easing e, double t) {
-    switch (e) {
-        case Easing::SineIn: return 1 - std::cos(t * M_PI / 2);
-        case Easing::SineOut: return std::sin(t * M_PI / 2);
-        case Easing::Linear: break;
-    }
-    return t;
-}
-
 void set(Clip& clip, TweenProperty p, double v) {
     if (p == TweenProperty::X)
         clip.setX(v);
@@ -45,7 +36,7 @@ void Tweens::update(std::int64_t now, const std::function<void(const std::functi
             continue;
         }
         double progress = std::min(1.0, double(now - t.start) / double(t.duration));
-        set(*clip, t.property, t.from + (t.to - t.from) * ease(t.easing, progress));
+        set(*clip, t.property, t.from + (t.to - t.from) * eased(t.easing, progress));
         if (progress >= 1.0) {
             t.done = true;
             if (t.onComplete) {

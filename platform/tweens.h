@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "platform/clip.h"
+#include "platform/easing.h"
 #include "platform/owner.h"
 
 namespace platform {
 
 enum class TweenProperty { X, Y };
-enum class Easing { Linear, SineIn, SineOut };
 
 class Tweens {
 public:

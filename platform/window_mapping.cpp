@@ -11,7 +11,7 @@ double scaleAxis(double value, int windowSize, int stageSize) {
 
 }  // namespace
 
-StagePoint windowToStage(double wx, double wy, int windowW, int windowH, int stageW, int stageH) {
+Point windowToStage(double wx, double wy, int windowW, int windowH, int stageW, int stageH) {
     return {scaleAxis(wx, windowW, stageW), scaleAxis(wy, windowH, stageH)};
 }
 

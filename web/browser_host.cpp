@@ -75,7 +75,7 @@ public:
     void endPicture() override { canvas_.endFrame(); }
 
     platform::Point toStage(double cssX, double cssY) const {
-        platform::StagePoint p = platform::windowToStage(cssX, cssY, int(std::lround(cssWidth_)),
+        platform::Point p = platform::windowToStage(cssX, cssY, int(std::lround(cssWidth_)),
                                                          int(std::lround(cssHeight_)));
         return {p.x, p.y};
     }

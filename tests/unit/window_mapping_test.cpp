@@ -28,28 +28,28 @@ TEST(WindowToStageTest, StretchesEachAxisToTheWindow) {
         {"outside the window while dragging", -10, 1000, 1600, 960, -5, 500},
     };
     for (const MappingCase& c : cases) {
-        const StagePoint p = windowToStage(c.wx, c.wy, c.windowW, c.windowH);
+        const Point p = windowToStage(c.wx, c.wy, c.windowW, c.windowH);
         EXPECT_NEAR(p.x, c.stageX, 1e-9) << c.what;
         EXPECT_NEAR(p.y, c.stageY, 1e-9) << c.what;
     }
 }
 
 TEST(WindowToStageTest, UsesTheGivenStageSize) {
-    const StagePoint p = windowToStage(300, 100, 600, 400, 1000, 200);
+    const Point p = windowToStage(300, 100, 600, 400, 1000, 200);
     EXPECT_DOUBLE_EQ(p.x, 500);
     EXPECT_DOUBLE_EQ(p.y, 50);
 }
 
 TEST(WindowToStageTest, DegenerateWindowAxisMapsToZeroWithoutAffectingTheOther) {
-    const StagePoint zeroWidth = windowToStage(10, 240, 0, 960);
+    const Point zeroWidth = windowToStage(10, 240, 0, 960);
     EXPECT_EQ(zeroWidth.x, 0);
     EXPECT_DOUBLE_EQ(zeroWidth.y, 120);
 
-    const StagePoint zeroHeight = windowToStage(400, 10, 1600, 0);
+    const Point zeroHeight = windowToStage(400, 10, 1600, 0);
     EXPECT_DOUBLE_EQ(zeroHeight.x, 200);
     EXPECT_EQ(zeroHeight.y, 0);
 
-    const StagePoint negative = windowToStage(5, 5, -1, -1);
+    const Point negative = windowToStage(5, 5, -1, -1);
     EXPECT_EQ(negative.x, 0);
     EXPECT_EQ(negative.y, 0);
 }
