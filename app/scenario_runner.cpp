@@ -68,9 +68,6 @@ std::int64_t timeAfter(std::int64_t now, int ms, const std::string& what) {
     return now + micros;
 }
 
-// Queries whose first word is a number: the game is handed it as a plain whole number.
-const std::set<std::string> kNumberedQueries{"flag", "taken", "complete", "record"};
-
 const std::vector<std::string> kOperators{"==", "!=", "<=", ">=", "<", ">", "contains"};
 
 platform::AdMode parseAdMode(const std::string& s) {
@@ -166,12 +163,12 @@ void ScenarioRunner::tapAt(platform::Point p) {
 ScenarioRunner::Value ScenarioRunner::query(const std::vector<std::string>& words, std::size_t& used) {
     if (words.empty()) throw ScriptError{"missing query"};
     const std::string& name = words[0];
-    std::optional<int> arity = queryArity(name);
-    if (!arity) throw ScriptError{"unknown query \"" + name + "\""};
-    if (words.size() < std::size_t(1 + *arity)) throw ScriptError{"query \"" + name + "\" needs more words"};
-    used = 1 + *arity;
+    const Query* spec = queryNamed(name);
+    if (!spec) throw ScriptError{"unknown query \"" + name + "\""};
+    if (words.size() < std::size_t(1 + spec->arity)) throw ScriptError{"query \"" + name + "\" needs more words"};
+    used = 1 + spec->arity;
     std::vector<std::string> args(words.begin() + 1, words.begin() + used);
-    if (kNumberedQueries.count(name)) args[0] = std::to_string(parseInt(args[0], name + " number"));
+    if (spec->numbered) args[0] = std::to_string(parseInt(args[0], name + " number"));
     try {
         return {answerQuery({*session_, earlierLog_, browser_.lastUrl(), sound_.plays()}, name, args)};
     } catch (const QueryError& e) {
@@ -264,111 +261,110 @@ void ScenarioRunner::shot(const std::string& file) {
 
 std::string ScenarioRunner::dump() {
     nlohmann::json state;
-    for (const auto& [name, arity] : queryArities()) {
-        if (arity != 0) continue;
+    for (const auto& [name, spec] : queries()) {
+        if (spec.arity != 0) continue;
         std::size_t used = 0;
         state[name] = query({name}, used).text;
     }
     return state.dump();
 }
 
-void ScenarioRunner::execute(const std::vector<std::string>& w, const std::string& line) {
-    const std::string& cmd = w[0];
-    auto need = [&](std::size_t n) {
-        if (w.size() != n + 1) throw ScriptError{"\"" + cmd + "\" takes " + std::to_string(n) + " argument(s)"};
-    };
-    auto& stage = session_->stage();
-    bool ended = session_->ended();
-    // Once the application has ended, input does nothing: not even its path is looked up.
-    static const std::vector<std::string> inputCommands{"tap", "tapat", "press", "move", "release", "drag",
-                                                        "key", "deactivate", "activate", "network", "ad"};
-    if (ended && std::find(inputCommands.begin(), inputCommands.end(), cmd) != inputCommands.end()) return;
+// One command of the language: how many words follow its name (from, to), whether it is
+// input (which does nothing once the application has ended, not even a path lookup), the
+// message for a wrong number of words (none: "takes N argument(s)"), and what it does.
+struct ScenarioRunner::Command {
+    std::string_view name;
+    std::size_t minArgs, maxArgs;
+    bool input;
+    const char* wrongArgs;
+    void (*run)(ScenarioRunner& r, const std::vector<std::string>& w, const std::string& line);
+};
 
-    if (cmd == "expect" || cmd == "until") {
-        check(line, cmd == "until");
-    } else if (cmd == "print") {
-        std::vector<std::string> rest(w.begin() + 1, w.end());
-        std::size_t used = 0;
-        std::string v = query(rest, used).text;
-        if (used != rest.size()) throw ScriptError{"print takes one query"};
-        out_ << v << "\n";
-    } else if (cmd == "dump") {
-        need(0);
-        out_ << dump() << "\n";
-    } else if (cmd == "wait") {
-        need(1);
-        std::int64_t until = timeAfter(stage.nowMicros(), parseInt(w[1], "wait", 0), "wait");
-        if (!ended) stage.advanceTo(until);
-    } else if (cmd == "frames") {
-        need(1);
-        int n = parseInt(w[1], "frames", 0);
-        if (!ended) stage.runFrames(n);
-    } else if (cmd == "tap") {
-        if (w.size() != 2) throw ScriptError{"tap takes a path"};
-        platform::Clip* c = resolve(w[1], true);
-        if (!ended) tapAt(centreOf(*c));
-    } else if (cmd == "tapat") {
-        need(2);
-        if (!ended) tapAt({double(parseInt(w[1], "x")), double(parseInt(w[2], "y"))});
-    } else if (cmd == "press" || cmd == "move") {
-        platform::Point p;
-        if (w.size() == 2)
-            p = centreOf(*resolve(w[1], true));
-        else if (w.size() == 3)
-            p = {double(parseInt(w[1], "x")), double(parseInt(w[2], "y"))};
-        else
-            throw ScriptError{"\"" + cmd + "\" takes a path or X Y"};
-        if (ended) return;
-        if (cmd == "press")
-            session_->pointerPress(p);
-        else
-            session_->pointerMove(p);
-    } else if (cmd == "release") {
-        need(0);
-        if (!ended) session_->pointerRelease(stage.pointer());
-    } else if (cmd == "drag") {
-        need(2);
-        int item = parseInt(w[1], "item", 1);
-        if (!ended) drag(item, w[2]);
-    } else if (cmd == "key") {
-        need(1);
-        static const std::map<std::string, platform::Key> keys{{"back", platform::Key::Back},
-                                                                {"menu", platform::Key::Menu},
-                                                                {"search", platform::Key::Search},
-                                                                {"other", platform::Key::Other}};
-        auto k = keys.find(w[1]);
-        if (k == keys.end()) throw ScriptError{"key must be back, menu, search or other"};
-        if (!ended) session_->lifecycle().key(k->second);
-    } else if (cmd == "deactivate") {
-        need(0);
-        if (!ended) session_->lifecycle().fire(platform::LifecycleEvent::Deactivate);
-    } else if (cmd == "activate") {
-        need(0);
-        if (!ended) {
-            session_->lifecycle().fire(platform::LifecycleEvent::Activate);
-            session_->lifecycle().fire(platform::LifecycleEvent::DisplayActivate);
-        }
-    } else if (cmd == "network") {
-        need(1);
-        if (w[1] != "up" && w[1] != "down") throw ScriptError{"network takes up or down"};
-        if (!ended) stage.invoke([&] { network_->setUp(w[1] == "up"); });
-    } else if (cmd == "ads") {
-        need(1);
-        platform::AdMode mode = parseAdMode(w[1]);
-        options_.adMode = mode;
-        if (!ended) session_->ads().setMode(mode);
-    } else if (cmd == "ad") {
-        if (w.size() != 2 || w[1] != "close") throw ScriptError{"expected \"ad close\""};
-        if (!ended) session_->ads().closeFullScreen();
-    } else if (cmd == "restart") {
-        need(0);
-        startSession();
-    } else if (cmd == "shot") {
-        need(1);
-        shot(w[1]);
-    } else {
-        throw ScriptError{"unknown command \"" + cmd + "\""};
-    }
+const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
+    using Words = const std::vector<std::string>&;
+    using Line = const std::string&;
+    constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+    static const std::vector<Command> table{
+        {"expect", 0, kAny, false, nullptr, [](ScenarioRunner& r, Words, Line line) { r.check(line, false); }},
+        {"until", 0, kAny, false, nullptr, [](ScenarioRunner& r, Words, Line line) { r.check(line, true); }},
+        {"print", 0, kAny, false, nullptr, [](ScenarioRunner& r, Words w, Line) {
+             std::vector<std::string> rest(w.begin() + 1, w.end());
+             std::size_t used = 0;
+             std::string v = r.query(rest, used).text;
+             if (used != rest.size()) throw ScriptError{"print takes one query"};
+             r.out_ << v << "\n";
+         }},
+        {"dump", 0, 0, false, nullptr, [](ScenarioRunner& r, Words, Line) { r.out_ << r.dump() << "\n"; }},
+        {"wait", 1, 1, false, nullptr, [](ScenarioRunner& r, Words w, Line) {
+             auto& stage = r.session_->stage();
+             std::int64_t until = timeAfter(stage.nowMicros(), parseInt(w[1], "wait", 0), "wait");
+             if (!r.session_->ended()) stage.advanceTo(until);
+         }},
+        {"frames", 1, 1, false, nullptr, [](ScenarioRunner& r, Words w, Line) {
+             int n = parseInt(w[1], "frames", 0);
+             if (!r.session_->ended()) r.session_->stage().runFrames(n);
+         }},
+        {"tap", 1, 1, true, "tap takes a path",
+         [](ScenarioRunner& r, Words w, Line) { r.tapAt(r.centreOf(*r.resolve(w[1], true))); }},
+        {"tapat", 2, 2, true, nullptr, [](ScenarioRunner& r, Words w, Line) {
+             r.tapAt({double(parseInt(w[1], "x")), double(parseInt(w[2], "y"))});
+         }},
+        {"press", 1, 2, true, "\"press\" takes a path or X Y",
+         [](ScenarioRunner& r, Words w, Line) { r.session_->pointerPress(r.pointIn(w)); }},
+        {"move", 1, 2, true, "\"move\" takes a path or X Y",
+         [](ScenarioRunner& r, Words w, Line) { r.session_->pointerMove(r.pointIn(w)); }},
+        {"release", 0, 0, true, nullptr,
+         [](ScenarioRunner& r, Words, Line) { r.session_->pointerRelease(r.session_->stage().pointer()); }},
+        {"drag", 2, 2, true, nullptr, [](ScenarioRunner& r, Words w, Line) { r.drag(parseInt(w[1], "item", 1), w[2]); }},
+        {"key", 1, 1, true, nullptr, [](ScenarioRunner& r, Words w, Line) {
+             static const std::map<std::string, platform::Key> keys{{"back", platform::Key::Back},
+                                                                    {"menu", platform::Key::Menu},
+                                                                    {"search", platform::Key::Search},
+                                                                    {"other", platform::Key::Other}};
+             auto k = keys.find(w[1]);
+             if (k == keys.end()) throw ScriptError{"key must be back, menu, search or other"};
+             r.session_->lifecycle().key(k->second);
+         }},
+        {"deactivate", 0, 0, true, nullptr,
+         [](ScenarioRunner& r, Words, Line) { r.session_->lifecycle().fire(platform::LifecycleEvent::Deactivate); }},
+        {"activate", 0, 0, true, nullptr, [](ScenarioRunner& r, Words, Line) {
+             r.session_->lifecycle().fire(platform::LifecycleEvent::Activate);
+             r.session_->lifecycle().fire(platform::LifecycleEvent::DisplayActivate);
+         }},
+        {"network", 1, 1, true, nullptr, [](ScenarioRunner& r, Words w, Line) {
+             if (w[1] != "up" && w[1] != "down") throw ScriptError{"network takes up or down"};
+             r.session_->stage().invoke([&] { r.network_->setUp(w[1] == "up"); });
+         }},
+        {"ads", 1, 1, false, nullptr, [](ScenarioRunner& r, Words w, Line) {
+             platform::AdMode mode = parseAdMode(w[1]);
+             r.options_.adMode = mode;
+             if (!r.session_->ended()) r.session_->ads().setMode(mode);
+         }},
+        {"ad", 1, 1, true, "expected \"ad close\"", [](ScenarioRunner& r, Words w, Line) {
+             if (w[1] != "close") throw ScriptError{"expected \"ad close\""};
+             r.session_->ads().closeFullScreen();
+         }},
+        {"restart", 0, 0, false, nullptr, [](ScenarioRunner& r, Words, Line) { r.startSession(); }},
+        {"shot", 1, 1, false, nullptr, [](ScenarioRunner& r, Words w, Line) { r.shot(w[1]); }},
+    };
+    return table;
+}
+
+platform::Point ScenarioRunner::pointIn(const std::vector<std::string>& w) {
+    if (w.size() == 2) return centreOf(*resolve(w[1], true));
+    return {double(parseInt(w[1], "x")), double(parseInt(w[2], "y"))};
+}
+
+void ScenarioRunner::execute(const std::vector<std::string>& w, const std::string& line) {
+    const std::string& name = w[0];
+    auto command = std::find_if(commands().begin(), commands().end(), [&](const Command& c) { return c.name == name; });
+    if (command == commands().end()) throw ScriptError{"unknown command \"" + name + "\""};
+    if (command->input && session_->ended()) return;
+    const std::size_t args = w.size() - 1;
+    if (args < command->minArgs || args > command->maxArgs)
+        throw ScriptError{command->wrongArgs ? command->wrongArgs
+                                             : "\"" + name + "\" takes " + std::to_string(command->minArgs) + " argument(s)"};
+    command->run(*this, w, line);
 }
 
 }  // namespace app

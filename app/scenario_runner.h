@@ -44,7 +44,12 @@ private:
         std::string text;
     };
 
+    struct Command;
+    static const std::vector<Command>& commands();
+
     void startSession();
+    // The point a press or move names: a clip's path, or X Y.
+    platform::Point pointIn(const std::vector<std::string>& words);
     void execute(const std::vector<std::string>& words, const std::string& line);
     Value query(const std::vector<std::string>& words, std::size_t& used);
     bool compare(const std::string& found, const std::string& op, const std::string& expected) const;

@@ -24,9 +24,18 @@ struct QueryContext {
     int soundPlays = 0;
 };
 
-// Every query's name and how many words it takes after the name.
-const std::map<std::string, int>& queryArities();
-std::optional<int> queryArity(const std::string& name);
+// One query: how many words it takes after its name, whether the first of them is a clip
+// number the game is handed as a plain whole number, and how it is answered. Queries with
+// no answer of their own are the game's state, which the game answers.
+struct Query {
+    int arity = 0;
+    bool numbered = false;
+    std::string (*answer)(const QueryContext& context, const std::vector<std::string>& args) = nullptr;
+};
+
+// Every query by name.
+const std::map<std::string, Query>& queries();
+const Query* queryNamed(const std::string& name);
 
 // The answer as text; throws QueryError for a clip path that names no clip.
 std::string answerQuery(const QueryContext& context, const std::string& name, const std::vector<std::string>& args);
