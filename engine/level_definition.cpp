@@ -139,8 +139,4 @@ std::optional<LevelDefinition> loadLevelDefinition(const std::filesystem::path& 
     return std::nullopt;
 }
 
-std::filesystem::path levelDataFile(int level) {
-    return std::filesystem::path(ESCAPE_LEVELS_DIR) / ("level" + std::to_string(level)) / "tables.json";
-}
-
 }  // namespace engine

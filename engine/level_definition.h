@@ -59,7 +59,5 @@ std::optional<LevelDefinition> loadLevelDefinition(const std::filesystem::path& 
 std::optional<LevelDefinition> loadLevelDefinition(const std::filesystem::path& file, std::string& error);
 // The same on a file already parsed; throws platform::DataError.
 LevelDefinition readLevelDefinition(const platform::DataNode& tables);
-// Where the game's level data files live.
-std::filesystem::path levelDataFile(int level);
 
 }  // namespace engine

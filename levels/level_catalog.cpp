@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/level_controller.h"
 #include "levels/level1/level1.h"
@@ -11,29 +12,68 @@
 namespace levels {
 namespace {
 
-std::array<std::optional<engine::LevelDefinition>, 4>& catalog() {
-    static std::array<std::optional<engine::LevelDefinition>, 4> definitions;
-    return definitions;
+// What a level's data files give: its tables and its puzzle instances.
+struct LevelData {
+    engine::LevelDefinition tables;
+    puzzles::PuzzleSet puzzles;
+};
+
+std::array<std::optional<LevelData>, 4>& catalog() {
+    static std::array<std::optional<LevelData>, 4> levels;
+    return levels;
 }
 
 // The levels whose tables and content exist.
 constexpr int kLevels[] = {1, 2, 3};
 
+// Each level's data lives in its own folder, levels/level<k>/, beside its modules; messages
+// name the files from the levels folder up ("levels/level1/tables.json").
+std::filesystem::path levelFile(int level, const char* file) {
+    return std::filesystem::path(ESCAPE_LEVELS_DIR) / ("level" + std::to_string(level)) / file;
+}
+std::string levelFileName(int level, const char* file) {
+    return "levels/level" + std::to_string(level) + "/" + file;
+}
+
+std::optional<LevelData> loadLevel(int level, std::string& error) {
+    auto tables = engine::loadLevelDefinition(levelFile(level, "tables.json"), levelFileName(level, "tables.json"), error);
+    if (!tables) return std::nullopt;
+    try {
+        const std::string name = levelFileName(level, "puzzles.json");
+        platform::Json file = platform::readJsonFile(levelFile(level, "puzzles.json"), name);
+        puzzles::PuzzleSet set = puzzles::readPuzzleSet(platform::DataNode(file, {name, ""}), *tables);
+        return LevelData{std::move(*tables), std::move(set)};
+    } catch (const platform::DataError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
+const LevelData& loaded(int level) {
+    if (level < 1 || level > 3 || !catalog()[level])
+        throw std::out_of_range("level " + std::to_string(level) + " is not in the level catalog");
+    return *catalog()[level];
+}
+
 }  // namespace
 
 bool loadLevelCatalog(std::string& error) {
     for (int level : kLevels) {
-        auto definition = engine::loadLevelDefinition(engine::levelDataFile(level), error);
-        if (!definition) return false;
-        catalog()[level] = std::move(*definition);
+        auto data = loadLevel(level, error);
+        if (!data) return false;
+        catalog()[level] = std::move(*data);
     }
     return true;
 }
 
 const engine::LevelDefinition* levelDefinition(int level) {
     if (level < 1 || level > 3 || !catalog()[level]) return nullptr;
-    return &*catalog()[level];
+    return &catalog()[level]->tables;
 }
+
+const engine::LevelDefinition& levelTables(int level) { return loaded(level).tables; }
+
+const puzzles::PuzzleSet& levelPuzzles(int level) { return loaded(level).puzzles; }
 
 engine::LevelContent levelContent(int level) {
     switch (level) {
@@ -45,9 +85,9 @@ engine::LevelContent levelContent(int level) {
 }
 
 std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* levelClip, engine::ShellAccess& shell) {
-    const engine::LevelDefinition* definition = levelDefinition(level);
-    if (!definition || !levelClip) return nullptr;
-    return std::make_unique<engine::LevelController>(*definition, levelContent(level), levelClip, shell);
+    const engine::LevelDefinition& definition = levelTables(level);
+    if (!levelClip) return nullptr;
+    return std::make_unique<engine::LevelController>(definition, levelContent(level), levelClip, shell);
 }
 
 }  // namespace levels

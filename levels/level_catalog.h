@@ -1,22 +1,30 @@
 #pragma once
-// The levels of the game: their tables, loaded once at start-up, and their controllers.
+// The levels of the game: their data (levels/level<k>/tables.json and puzzles.json), loaded
+// once at start-up, their content and their controllers.
 #include <memory>
 #include <string>
 
 #include "engine/level_content.h"
 #include "engine/level_definition.h"
 #include "engine/shell_access.h"
+#include "puzzles/puzzle_set.h"
 
 namespace levels {
 
-// Reads every level's data file; false with a message naming the file and the problem.
+// Reads every level's data files; false with a message naming the file, the place and the
+// problem.
 bool loadLevelCatalog(std::string& error);
+// A level's tables; none for a level the catalog has not loaded.
 const engine::LevelDefinition* levelDefinition(int level);
+// A level's tables and puzzle instances; a level the catalog has not loaded is an error
+// (std::out_of_range).
+const engine::LevelDefinition& levelTables(int level);
+const puzzles::PuzzleSet& levelPuzzles(int level);
 // The zoom-shot and window content of level 1, 2 or 3, as its controller runs it; empty for
 // a level without one.
 engine::LevelContent levelContent(int level);
 // A fresh controller of level 1, 2 or 3 on its level clip, for the shell that asks; none
-// for a level without one.
+// without a level clip. A level the catalog has not loaded is an error (std::out_of_range).
 std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* levelClip, engine::ShellAccess& shell);
 
 }  // namespace levels

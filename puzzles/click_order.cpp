@@ -13,94 +13,6 @@ using engine::ZoomContext;
 
 namespace {
 
-ClickOrder panel(int level, int zoomShot, int view, int buttons, std::vector<int> order, int precondition,
-                 int solvedFlag, std::vector<int> prizes) {
-    ClickOrder p;
-    p.level = level;
-    p.zoomShot = zoomShot;
-    p.view = view;
-    p.buttons = buttons;
-    p.order = std::move(order);
-    p.precondition = precondition;
-    p.solvedFlag = solvedFlag;
-    p.prizes = prizes;
-    p.roomLook = {RoomLook::Form::Child, {{solvedFlag, "a2"}}, prizes, {}};
-    return p;
-}
-
-std::vector<ClickOrder> buildTable() {
-    std::vector<ClickOrder> t;
-
-    ClickOrder l1s18 = panel(1, 18, 3, 4, {3, 2, 1, 4}, 27, 21, {12});
-    l1s18.pressedFrame = l1s18.pressedGlow = true;
-    l1s18.registersSubZoom = true;
-    l1s18.solvedLabelClearsSubZoom = true;
-    l1s18.orderTable = "Z18_ORDER_ARR";
-    l1s18.clickHandler = "Z18_ORDER_CLICK";
-    l1s18.releaseStep = "checkfun18";
-    t.push_back(l1s18);
-
-    ClickOrder l2s5 = panel(2, 5, 1, 12, {1, 2, 6, 10, 11, 7, 3, 4, 8, 12}, 17, 18, {10});
-    l2s5.pressedFrame = l2s5.pressedGlow = true;
-    l2s5.restartsOnWrongTap = true;
-    l2s5.consumedItem = 8;
-    l2s5.faceOpensGate = true;
-    l2s5.orderTable = "Z_5_CLIP_ORDER_ARR";
-    l2s5.clickHandler = "Z_5_CLIP_ORDER_CLICK";
-    l2s5.releaseStep = "checkFun3";
-    t.push_back(l2s5);
-
-    ClickOrder l2s7 = panel(2, 7, 1, 3, {1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3}, 23, 24, {14});
-    l2s7.pressedGlow = true;
-    l2s7.consumedItem = 13;
-    l2s7.orderTable = "Z7_ORDER_ARR";
-    l2s7.clickHandler = "Z7_ORDER_CLICK";
-    l2s7.releaseStep = "checkfun4";
-    t.push_back(l2s7);
-
-    // No hotspot: the buttons are live on the close-up's first label.
-    ClickOrder l2s8 = panel(2, 8, 2, 6, {4, 1, 5}, 8, 9, {});
-    l2s8.pressedGlow = true;
-    l2s8.consumedItem = 4;
-    l2s8.solvedLabelSetsFlag = true;
-    l2s8.hasHotspot = false;
-    l2s8.closedLabel = "";
-    l2s8.faceLabel = "a1";
-    l2s8.solvedLabel = "a2";
-    l2s8.endLabel = "a3";
-    l2s8.orderTable = "Z8_ORDER_ARR";
-    l2s8.clickHandler = "Z8_ORDER_CLICK";
-    l2s8.releaseStep = "checkfun2";
-    t.push_back(l2s8);
-
-    ClickOrder l2s20 = panel(2, 20, 3, 4, {4, 1, 2, 3}, 3, 4, {2});
-    l2s20.pressedGlow = true;
-    l2s20.orderTable = "Z20_ORDER_ARR";
-    l2s20.clickHandler = "Z20_ORDER_CLICK";
-    l2s20.releaseStep = "checkfun1";
-    t.push_back(l2s20);
-
-    // Behind an item step; its solved flag comes with the solved label.
-    ClickOrder l3s22 = panel(3, 22, 3, 3, {3, 2, 1}, 21, 31, {19});
-    l3s22.pressedFrame = true;
-    l3s22.solvedFlagAtTap = false;
-    l3s22.solvedLabelSetsFlag = true;
-    l3s22.registersSubZoom = true;
-    l3s22.faceOpensGate = true;
-    l3s22.faceLabel = "a4";
-    l3s22.solvedLabel = "a5";
-    l3s22.endLabel = "a6";
-    l3s22.itemStep.flag = 30;
-    l3s22.itemStep.animationClearsSubZoom = true;
-    l3s22.roomLook = {RoomLook::Form::OwnLabels, {{31, "a3"}, {30, "a4"}}, {19}, {}};
-    l3s22.orderTable = "Z22_ORDER_ARR";
-    l3s22.clickHandler = "Z22_ORDER_CLICK";
-    l3s22.releaseStep = "Z22_checkFun3";
-    t.push_back(l3s22);
-
-    return t;
-}
-
 // The counters of one panel, reset by every face set-up.
 struct OrderState {
     int clickCount = 0;    // Z18_CLICK_COUNT and its namesakes
@@ -187,24 +99,8 @@ std::string ClickOrder::name() const {
     return "L" + std::to_string(level) + " spot " + std::to_string(zoomShot) + " order";
 }
 
-GlowValues orderGlow(int level) {
-    if (level == 2) return {0x00FF00, 5, 8, 8, 6, 5, false};
-    return {0x00FF00, 1, 8, 8, 5, 1, false};
-}
-
-const std::vector<ClickOrder>& clickOrders() {
-    static const std::vector<ClickOrder> table = buildTable();
-    return table;
-}
-
-const ClickOrder& clickOrder(std::string_view name) {
-    for (const ClickOrder& p : clickOrders())
-        if (p.name() == name) return p;
-    throw std::out_of_range("no click-order panel named " + std::string(name));
-}
-
 engine::LabelSteps clickOrderCloseUp(const ClickOrder& table) {
-    auto p = std::make_shared<Panel>(Panel{table, orderGlow(table.level).glow(), {}});
+    auto p = std::make_shared<Panel>(Panel{table, table.glow.glow(), {}});
     const ClickOrder& t = p->table;
     ContentAction setUp{[p](ZoomContext& c) { setUpButtons(p, c.level, c.closeUp); }, numberedParts(kButton, t.buttons)};
 
@@ -235,6 +131,53 @@ engine::ZoomShotContent clickOrderSpot(const ClickOrder& panel) {
     z.closeUp = clickOrderCloseUp(panel);
     applyRoomLook(z, panel.roomLook);
     return z;
+}
+
+}  // namespace puzzles
+
+namespace puzzles {
+
+ClickOrder readClickOrder(const platform::DataNode& v, const PuzzleLevel& level) {
+    v.object({"comment", "zoomShot", "view", "buttons", "order", "precondition", "pressedFrame", "pressedGlow",
+              "restartsOnWrongTap", "restartDelayMs", "releaseDelayMs", "solveDelayMs", "consumedItem", "solvedFlag",
+              "solvedFlagAtTap", "solvedLabelSetsFlag", "solvedLabelClearsSubZoom", "hasHotspot", "registersSubZoom",
+              "faceOpensGate", "closedLabel", "faceLabel", "solvedLabel", "endLabel", "itemStep", "prizes", "roomLook",
+              "orderTable", "clickHandler", "releaseStep"},
+             "a click order object");
+    ClickOrder p;
+    p.level = level.level();
+    p.zoomShot = level.zoomShot(v["zoomShot"]);
+    p.view = level.view(v["view"]);
+    p.buttons = v["buttons"].integer(1, 1000);
+    for (const platform::DataNode& b : v["order"].list("a list of buttons")) p.order.push_back(b.integer(1, p.buttons));
+    if (p.order.empty()) v["order"].fail("expected a list of buttons");
+    p.precondition = level.flag(v["precondition"]);
+    p.pressedFrame = v.booleanOr("pressedFrame", p.pressedFrame);
+    p.pressedGlow = v.booleanOr("pressedGlow", p.pressedGlow);
+    p.glow = level.orderGlow;
+    p.restartsOnWrongTap = v.booleanOr("restartsOnWrongTap", p.restartsOnWrongTap);
+    p.restartDelayMs = v.numberOr("restartDelayMs", p.restartDelayMs);
+    p.releaseDelayMs = v.numberOr("releaseDelayMs", p.releaseDelayMs);
+    p.solveDelayMs = v.numberOr("solveDelayMs", p.solveDelayMs);
+    if (v.has("consumedItem")) p.consumedItem = level.item(v["consumedItem"]);
+    p.solvedFlag = level.flag(v["solvedFlag"]);
+    p.solvedFlagAtTap = v.booleanOr("solvedFlagAtTap", p.solvedFlagAtTap);
+    p.solvedLabelSetsFlag = v.booleanOr("solvedLabelSetsFlag", p.solvedLabelSetsFlag);
+    p.solvedLabelClearsSubZoom = v.booleanOr("solvedLabelClearsSubZoom", p.solvedLabelClearsSubZoom);
+    p.hasHotspot = v.booleanOr("hasHotspot", p.hasHotspot);
+    p.registersSubZoom = v.booleanOr("registersSubZoom", p.registersSubZoom);
+    p.faceOpensGate = v.booleanOr("faceOpensGate", p.faceOpensGate);
+    p.closedLabel = v.textOr("closedLabel", p.closedLabel);
+    p.faceLabel = v.textOr("faceLabel", p.faceLabel);
+    p.solvedLabel = v.textOr("solvedLabel", p.solvedLabel);
+    p.endLabel = v.textOr("endLabel", p.endLabel);
+    if (v.has("itemStep")) p.itemStep = readItemStep(v["itemStep"], level);
+    p.prizes = level.items(v["prizes"]);
+    p.roomLook = readRoomLook(v, level, p.solvedFlag, p.prizes);
+    p.orderTable = v["orderTable"].text();
+    p.clickHandler = v["clickHandler"].text();
+    p.releaseStep = v["releaseStep"].text();
+    return p;
 }
 
 }  // namespace puzzles

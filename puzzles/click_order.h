@@ -4,10 +4,11 @@
 // its first L taps after the face was set up, so one wrong tap dooms it until then (one
 // panel instead starts over by itself).
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/zoom_shot.h"
+#include "platform/json_reader.h"
+#include "puzzles/puzzle_data.h"
 #include "puzzles/puzzle_steps.h"
 
 namespace puzzles {
@@ -20,7 +21,8 @@ struct ClickOrder {
     std::vector<int> order;          // the order table: L button numbers
     int precondition = 0;            // without it every tap counts as wrong
     bool pressedFrame = false;       // the pressed look: frame 2 ...
-    bool pressedGlow = false;        // ... and / or the level's glow
+    bool pressedGlow = false;        // ... and / or the level's glow:
+    GlowValues glow;
     bool restartsOnWrongTap = false;
     double restartDelayMs = 300;
     double releaseDelayMs = 300;     // input held after every tap
@@ -48,13 +50,8 @@ struct ClickOrder {
     std::string name() const;  // "L1 spot 18 order"
 };
 
-// The pressed-look glow of a level's order panels.
-GlowValues orderGlow(int level);
-
-// Every click-order panel of the game.
-const std::vector<ClickOrder>& clickOrders();
-// By name ("L1 spot 18 order"); throws std::out_of_range for a name that is not a panel.
-const ClickOrder& clickOrder(std::string_view name);
+// One panel of a level's puzzle file; throws platform::DataError.
+ClickOrder readClickOrder(const platform::DataNode& v, const PuzzleLevel& level);
 
 // The labels of the panel's close-up child m<N>_1; its counters live with them and are
 // reset whenever the face is set up.

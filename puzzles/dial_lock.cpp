@@ -13,51 +13,6 @@ using engine::ZoomContext;
 
 namespace {
 
-DialLock lock(int level, int zoomShot, int view, int wrapFrame, std::vector<int> solution,
-              std::vector<int> preconditions, int solvedFlag, int prize) {
-    DialLock d;
-    d.level = level;
-    d.zoomShot = zoomShot;
-    d.view = view;
-    d.wrapFrame = wrapFrame;
-    d.solution = std::move(solution);
-    d.preconditions = std::move(preconditions);
-    d.delayMs = level == 1 ? 300 : 140;
-    d.solvedFlag = solvedFlag;
-    d.prizes = {prize};
-    d.roomLook = {RoomLook::Form::Child, {{solvedFlag, "a2"}}, {prize}, {}};
-    return d;
-}
-
-// The level 2 lock behind an item step: its dials appear once item 2 has been used.
-DialLock l2Spot11() {
-    DialLock d = lock(2, 11, 2, 4, {3, 1, 2}, {}, 5, 3);
-    d.faceLabel = "a4";
-    d.solvedLabel = "a5";
-    d.endLabel = "a6";
-    d.registersSubZoom = false;
-    d.faceOpensGate = true;
-    d.itemStep.flag = 6;
-    d.itemStep.animationSetsFlag = true;
-    d.roomLook.looks = {{5, "a3"}, {6, "a2"}};
-    return d;
-}
-
-std::vector<DialLock> buildTable() {
-    return {
-        lock(1, 4, 1, 10, {3, 5, 6}, {17}, 4, 4),
-        lock(1, 6, 1, 3, {2, 1, 1, 1, 2, 1}, {8, 9}, 7, 8),
-        lock(1, 9, 1, 10, {5, 3, 6, 9, 8}, {24}, 10, 10),
-        lock(1, 10, 2, 6, {2, 3, 5, 4}, {3}, 11, 11),
-        lock(1, 14, 3, 7, {4, 3, 2}, {14}, 16, 3),
-        lock(1, 20, 4, 11, {5, 6, 7}, {15}, 23, 16),
-        lock(2, 2, 1, 9, {8, 7, 5, 2}, {20}, 21, 12),
-        l2Spot11(),
-        lock(2, 16, 3, 8, {7, 5, 2}, {9}, 10, 5),
-        lock(2, 18, 3, 5, {4, 2, 1}, {13}, 14, 8),
-    };
-}
-
 std::string handlerName(const DialLock& d) { return "NUM_CHANGE_FUN_" + std::to_string(d.zoomShot); }
 
 constexpr const char* kDial = "c";
@@ -110,17 +65,6 @@ std::string DialLock::name() const {
     return "L" + std::to_string(level) + " spot " + std::to_string(zoomShot) + " dial";
 }
 
-const std::vector<DialLock>& dialLocks() {
-    static const std::vector<DialLock> table = buildTable();
-    return table;
-}
-
-const DialLock& dialLock(std::string_view name) {
-    for (const DialLock& d : dialLocks())
-        if (d.name() == name) return d;
-    throw std::out_of_range("no dial lock named " + std::string(name));
-}
-
 engine::LabelSteps dialLockCloseUp(const DialLock& lock) {
     auto d = std::make_shared<const DialLock>(lock);
     const std::string id = std::to_string(d->zoomShot);
@@ -149,6 +93,41 @@ engine::ZoomShotContent dialLockSpot(const DialLock& lock) {
     z.closeUp = dialLockCloseUp(lock);
     applyRoomLook(z, lock.roomLook);
     return z;
+}
+
+}  // namespace puzzles
+
+namespace puzzles {
+
+DialLock readDialLock(const platform::DataNode& v, const PuzzleLevel& level) {
+    v.object({"comment", "zoomShot", "view", "wrapFrame", "solution", "preconditions", "delayMs", "solvedFlag", "prizes",
+              "closedLabel", "faceLabel", "solvedLabel", "endLabel", "registersSubZoom", "faceOpensGate", "itemStep",
+              "roomLook"},
+             "a dial lock object");
+    DialLock d;
+    d.level = level.level();
+    d.zoomShot = level.zoomShot(v["zoomShot"]);
+    d.view = level.view(v["view"]);
+    d.wrapFrame = v["wrapFrame"].integer(2, 1000);
+    d.solution = v["solution"].integers();
+    if (d.solution.empty()) v["solution"].fail("expected a frame for each dial");
+    // Frame W is never shown, so a code needing it could never be entered.
+    for (std::size_t i = 0; i < d.solution.size(); ++i)
+        if (d.solution[i] < 1 || d.solution[i] >= d.wrapFrame)
+            v["solution"].list()[i].fail("a dial shows frames 1 to " + std::to_string(d.wrapFrame - 1));
+    d.preconditions = level.flags(v["preconditions"]);
+    d.delayMs = v.numberOr("delayMs", level.dialDelayMs);
+    d.solvedFlag = level.flag(v["solvedFlag"]);
+    d.prizes = level.items(v["prizes"]);
+    d.closedLabel = v.textOr("closedLabel", d.closedLabel);
+    d.faceLabel = v.textOr("faceLabel", d.faceLabel);
+    d.solvedLabel = v.textOr("solvedLabel", d.solvedLabel);
+    d.endLabel = v.textOr("endLabel", d.endLabel);
+    d.registersSubZoom = v.booleanOr("registersSubZoom", d.registersSubZoom);
+    d.faceOpensGate = v.booleanOr("faceOpensGate", d.faceOpensGate);
+    if (v.has("itemStep")) d.itemStep = readItemStep(v["itemStep"], level);
+    d.roomLook = readRoomLook(v, level, d.solvedFlag, d.prizes);
+    return d;
 }
 
 }  // namespace puzzles

@@ -4,10 +4,11 @@
 // precondition flags are set, the lock takes no more input, waits, plays its solved
 // animation and offers its prize.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/zoom_shot.h"
+#include "platform/json_reader.h"
+#include "puzzles/puzzle_data.h"
 #include "puzzles/puzzle_steps.h"
 
 namespace puzzles {
@@ -19,7 +20,7 @@ struct DialLock {
     int wrapFrame = 0;                // W: dials show frames 1 .. W-1
     std::vector<int> solution;        // Z<N>_FIN_ARR: a frame per dial c1, c2, ...
     std::vector<int> preconditions;   // flags; without any of them the lock never opens
-    double delayMs = 0;               // from the solving tap to the solved animation
+    double delayMs = 0;               // from the solving tap to the solved animation (the level's)
     int solvedFlag = 0;
     std::vector<int> prizes;          // offered on the end label
     std::string closedLabel = "a1";
@@ -35,10 +36,8 @@ struct DialLock {
     std::string name() const;  // "L1 spot 4 dial"
 };
 
-// Every dial lock of the game.
-const std::vector<DialLock>& dialLocks();
-// By name ("L1 spot 4 dial"); throws std::out_of_range for a name that is not a lock.
-const DialLock& dialLock(std::string_view name);
+// One lock of a level's puzzle file; throws platform::DataError.
+DialLock readDialLock(const platform::DataNode& v, const PuzzleLevel& level);
 
 // The labels of the lock's close-up child m<N>_1.
 engine::LabelSteps dialLockCloseUp(const DialLock& lock);

@@ -14,59 +14,6 @@ using engine::ZoomContext;
 
 namespace {
 
-std::vector<SwapGrid> buildTable() {
-    SwapGrid big;
-    big.level = 3;
-    big.zoomShot = 19;
-    big.view = 2;
-    big.rows = 5;
-    big.columns = 5;
-    big.start = {5, 5, 5, 5, 5,  //
-                 5, 4, 5, 5, 5,  //
-                 5, 5, 5, 5, 5,  //
-                 5, 3, 5, 1, 5,  //
-                 2, 5, 5, 5, 5};
-    big.goal = {5, 3, 5, 5, 5,  //
-                5, 5, 5, 5, 5,  //
-                5, 5, 5, 5, 2,  //
-                1, 5, 5, 5, 5,  //
-                5, 5, 5, 4, 5};
-    big.plainFrame = 5;
-    big.plainRepeatPauseMs = 300;
-    big.deselect = SwapGrid::Deselect::AtOnce;
-    big.highlight = {0x00FF00, 1, 8, 8, 5, 1, false};  // glow
-    big.itemStep.flag = 23;                            // item 6 dropped on a2
-    big.itemStep.animationClearsSubZoom = true;
-    big.solvedFlag = 28;
-    big.prizes = {16};
-    big.roomLook = {RoomLook::Form::OwnLabels, {{28, "a3"}}, {16}, {}};
-
-    SwapGrid small;
-    small.level = 3;
-    small.zoomShot = 25;
-    small.view = 3;
-    small.rows = 2;
-    small.columns = 3;
-    small.start = {3, 5, 2,  //
-                   6, 4, 1};
-    small.goal = {2, 1, 5,  //
-                  4, 3, 6};
-    small.deselect = SwapGrid::Deselect::AfterPause;
-    small.deselectPauseMs = 50;
-    // glow4: the room's teal lamp light, so a pick reads as chosen; a red rim read as "wrong".
-    small.highlight = {0x6FD3C8, 1, 10, 10, 5, 1, true};  // glow4
-    // Items 1 and 15 placed together on a2; each placement shows its sub-target.
-    small.itemStep.flag = 36;
-    small.itemStep.animationClearsSubZoom = true;
-    small.itemStep.waitOpensGate = true;
-    small.itemStep.subTargets = {{1, 34}, {15, 35}};
-    small.solvedFlag = 37;
-    small.prizes = {22};
-    small.roomLook = {RoomLook::Form::OwnLabels, {{37, "a3"}}, {22}, {{1, 34}, {15, 35}}};
-
-    return {big, small};
-}
-
 struct GridState {
     platform::ClipRef temp;        // Z_<N>_CLIP_temp: the first pick
     platform::ClipRef secondclip;  // Z_<N>_CLIP_secondclip: the second pick
@@ -234,17 +181,6 @@ std::string SwapGrid::name() const {
     return "L" + std::to_string(level) + " spot " + std::to_string(zoomShot) + " grid";
 }
 
-const std::vector<SwapGrid>& swapGrids() {
-    static const std::vector<SwapGrid> table = buildTable();
-    return table;
-}
-
-const SwapGrid& swapGrid(std::string_view name) {
-    for (const SwapGrid& g : swapGrids())
-        if (g.name() == name) return g;
-    throw std::out_of_range("no swap grid named " + std::string(name));
-}
-
 std::vector<int> neighbours(const SwapGrid& grid, int n) {
     const int c = grid.columns, column = (n - 1) % c;
     std::vector<int> out;
@@ -284,6 +220,46 @@ engine::ZoomShotContent swapGridSpot(const SwapGrid& grid) {
     z.closeUp = swapGridCloseUp(grid);
     applyRoomLook(z, grid.roomLook);
     return z;
+}
+
+}  // namespace puzzles
+
+namespace puzzles {
+
+SwapGrid readSwapGrid(const platform::DataNode& v, const PuzzleLevel& level) {
+    v.object({"comment", "zoomShot", "view", "rows", "columns", "start", "goal", "plainFrame", "plainRepeatPauseMs",
+              "deselect", "deselectPauseMs", "slideMs", "highlight", "itemStep", "solvedFlag", "prizes", "roomLook"},
+             "a swap grid object");
+    SwapGrid g;
+    g.level = level.level();
+    g.zoomShot = level.zoomShot(v["zoomShot"]);
+    g.view = level.view(v["view"]);
+    g.rows = v["rows"].integer(1, 100);
+    g.columns = v["columns"].integer(1, 100);
+    g.start = v["start"].integers();
+    g.goal = v["goal"].integers();
+    const std::string tiles = "expected " + std::to_string(g.tiles()) + " tiles, rows × columns";
+    if (int(g.start.size()) != g.tiles()) v["start"].fail(tiles);
+    if (int(g.goal.size()) != g.tiles()) v["goal"].fail(tiles);
+    // Swaps only move pictures, so the goal must hold the start's pictures.
+    std::vector<int> startPictures = g.start, goalPictures = g.goal;
+    std::sort(startPictures.begin(), startPictures.end());
+    std::sort(goalPictures.begin(), goalPictures.end());
+    if (startPictures != goalPictures) v["goal"].fail("the goal holds other pictures than the start");
+    g.plainFrame = v.integerOr("plainFrame", g.plainFrame);
+    g.plainRepeatPauseMs = v.numberOr("plainRepeatPauseMs", g.plainRepeatPauseMs);
+    const std::string deselect = v["deselect"].text();
+    if (deselect == "atOnce") g.deselect = SwapGrid::Deselect::AtOnce;
+    else if (deselect == "afterPause") g.deselect = SwapGrid::Deselect::AfterPause;
+    else v["deselect"].fail("expected atOnce or afterPause");
+    g.deselectPauseMs = v.numberOr("deselectPauseMs", g.deselectPauseMs);
+    g.slideMs = v.numberOr("slideMs", g.slideMs);
+    g.highlight = readGlow(v["highlight"]);
+    g.itemStep = readItemStep(v["itemStep"], level);
+    g.solvedFlag = level.flag(v["solvedFlag"]);
+    g.prizes = level.items(v["prizes"]);
+    g.roomLook = readRoomLook(v, level, g.solvedFlag, g.prizes);
+    return g;
 }
 
 }  // namespace puzzles

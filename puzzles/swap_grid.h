@@ -4,10 +4,11 @@
 // exchange pictures, so tiles stay in place and only pictures move. When every tile shows
 // its goal picture the grid is solved.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/zoom_shot.h"
+#include "platform/json_reader.h"
+#include "puzzles/puzzle_data.h"
 #include "puzzles/puzzle_steps.h"
 
 namespace puzzles {
@@ -40,10 +41,8 @@ struct SwapGrid {
     std::string name() const;  // "L3 spot 19 grid"
 };
 
-// Every swap grid of the game.
-const std::vector<SwapGrid>& swapGrids();
-// By name ("L3 spot 25 grid"); throws std::out_of_range for a name that is not a grid.
-const SwapGrid& swapGrid(std::string_view name);
+// One grid of a level's puzzle file; throws platform::DataError.
+SwapGrid readSwapGrid(const platform::DataNode& v, const PuzzleLevel& level);
 
 // The neighbour table (Z_<N>_CLIP_nextArr) entry of tile n: the tiles above, left, right
 // and below it, in that order, where they lie in the grid.

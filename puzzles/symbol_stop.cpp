@@ -13,22 +13,6 @@ using engine::ZoomContext;
 
 namespace {
 
-std::vector<SymbolStop> buildTable() {
-    SymbolStop s;
-    s.level = 2;
-    s.zoomShot = 9;
-    s.view = 2;
-    s.hotspotFlag = 26;
-    s.itemStep.flag = 27;  // item 15 dropped on the close-up's a2
-    s.itemStep.animationSetsFlag = true;
-    s.solvedFlag = 28;
-    s.firstStopFrame = 81;
-    s.secondStopFrame = 25;
-    s.prizes = {16};
-    s.roomLook = {RoomLook::Form::Child, {{28, "a3"}, {27, "a2"}}, {16}, {}};
-    return {s};
-}
-
 struct StopState {
     bool Symbol_1 = false;
     bool Symbol_2 = false;
@@ -83,7 +67,7 @@ ContentAction setUpFace(std::shared_ptr<Puzzle> p) {
         engine::LevelOperations* level = &c.level;
         platform::ClipRef closeUp(c.closeUp);
         for (const char* name : kButtons)
-            level->onTap(c.closeUp->child(name), kButtonHandler, [p, level, closeUp](platform::PointerEvent& e) {
+            level->onTap(c.closeUp.child(name), kButtonHandler, [p, level, closeUp](platform::PointerEvent& e) {
                 platform::Clip* now = closeUp.get();
                 if (!now) return;
                 p->state.rot_strR = numberInName(e.currentTarget->name());
@@ -96,17 +80,6 @@ ContentAction setUpFace(std::shared_ptr<Puzzle> p) {
 
 std::string SymbolStop::name() const {
     return "L" + std::to_string(level) + " spot " + std::to_string(zoomShot) + " symbol stop";
-}
-
-const std::vector<SymbolStop>& symbolStops() {
-    static const std::vector<SymbolStop> table = buildTable();
-    return table;
-}
-
-const SymbolStop& symbolStop(std::string_view name) {
-    for (const SymbolStop& s : symbolStops())
-        if (s.name() == name) return s;
-    throw std::out_of_range("no symbol stop named " + std::string(name));
 }
 
 bool inTargetWindow(const SymbolStop& stop, const std::string& currentLabel) {
@@ -136,6 +109,33 @@ engine::ZoomShotContent symbolStopSpot(const SymbolStop& stop) {
     z.closeUp = symbolStopCloseUp(stop);
     applyRoomLook(z, stop.roomLook);
     return z;
+}
+
+}  // namespace puzzles
+
+namespace puzzles {
+
+SymbolStop readSymbolStop(const platform::DataNode& v, const PuzzleLevel& level) {
+    v.object({"comment", "zoomShot", "view", "hotspotFlag", "itemStep", "solvedFlag", "firstSymbol", "secondSymbol",
+              "windowFrom", "windowTo", "firstStopFrame", "secondStopFrame", "prizes", "roomLook"},
+             "a symbol stop object");
+    SymbolStop s;
+    s.level = level.level();
+    s.zoomShot = level.zoomShot(v["zoomShot"]);
+    s.view = level.view(v["view"]);
+    s.hotspotFlag = level.flag(v["hotspotFlag"]);
+    s.itemStep = readItemStep(v["itemStep"], level);
+    s.solvedFlag = level.flag(v["solvedFlag"]);
+    s.firstSymbol = v.textOr("firstSymbol", s.firstSymbol);
+    s.secondSymbol = v.textOr("secondSymbol", s.secondSymbol);
+    s.windowFrom = v.textOr("windowFrom", s.windowFrom);
+    s.windowTo = v.textOr("windowTo", s.windowTo);
+    if (s.windowTo < s.windowFrom) v["windowTo"].fail("the window ends before it starts");
+    s.firstStopFrame = v["firstStopFrame"].integer(1, 100000);
+    s.secondStopFrame = v["secondStopFrame"].integer(1, 100000);
+    s.prizes = level.items(v["prizes"]);
+    s.roomLook = readRoomLook(v, level, s.solvedFlag, s.prizes);
+    return s;
 }
 
 }  // namespace puzzles

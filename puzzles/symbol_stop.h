@@ -3,10 +3,11 @@
 // player stops the first by tapping button c1 while the first symbol passes through its
 // target window, then taps c2 while the second symbol passes through its window.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/zoom_shot.h"
+#include "platform/json_reader.h"
+#include "puzzles/puzzle_data.h"
 #include "puzzles/puzzle_steps.h"
 
 namespace puzzles {
@@ -30,10 +31,8 @@ struct SymbolStop {
     std::string name() const;  // "L2 spot 9 symbol stop"
 };
 
-// Every symbol stop of the game.
-const std::vector<SymbolStop>& symbolStops();
-// By name; throws std::out_of_range for a name that is not a symbol stop.
-const SymbolStop& symbolStop(std::string_view name);
+// One symbol stop of a level's puzzle file; throws platform::DataError.
+SymbolStop readSymbolStop(const platform::DataNode& v, const PuzzleLevel& level);
 
 // Whether a symbol's current label lies in the target window (a frame before any label
 // lies outside it).

@@ -13,32 +13,6 @@ using engine::ZoomContext;
 
 namespace {
 
-TogglePanel panel(int level, int zoomShot, int view, std::vector<int> solution, int precondition, int solvedFlag,
-                  int prize, bool registersSubZoom, bool faceOpensGate) {
-    TogglePanel p;
-    p.level = level;
-    p.zoomShot = zoomShot;
-    p.view = view;
-    p.solution = std::move(solution);
-    p.precondition = precondition;
-    p.solvedFlag = solvedFlag;
-    p.prizes = {prize};
-    p.registersSubZoom = registersSubZoom;
-    p.faceOpensGate = faceOpensGate;
-    // Level 3 shows the solve on the spot itself rather than on a room-look child.
-    p.roomLook = level == 3 ? RoomLook{RoomLook::Form::OwnLabels, {{solvedFlag, "a3"}}, {prize}, {}}
-                            : RoomLook{RoomLook::Form::Child, {{solvedFlag, "a2"}}, {prize}, {}};
-    return p;
-}
-
-std::vector<TogglePanel> buildTable() {
-    return {
-        panel(2, 3, 1, {2, 1, 2, 1, 2, 1, 2}, 1, 2, 1, false, true),
-        panel(3, 14, 2, {5, 4, 3, 6}, 38, 18, 12, true, false),
-        panel(3, 27, 3, {4, 3, 6}, 1, 39, 23, true, false),
-    };
-}
-
 std::string handlerName(const TogglePanel& p) { return "CLICK_Z_" + std::to_string(p.zoomShot) + "_CLIP_FUNCTION"; }
 
 constexpr const char* kTile = "c";
@@ -87,17 +61,6 @@ std::string TogglePanel::name() const {
     return "L" + std::to_string(level) + " spot " + std::to_string(zoomShot) + " toggle";
 }
 
-const std::vector<TogglePanel>& togglePanels() {
-    static const std::vector<TogglePanel> table = buildTable();
-    return table;
-}
-
-const TogglePanel& togglePanel(std::string_view name) {
-    for (const TogglePanel& p : togglePanels())
-        if (p.name() == name) return p;
-    throw std::out_of_range("no toggle panel named " + std::string(name));
-}
-
 engine::LabelSteps togglePanelCloseUp(const TogglePanel& panel) {
     auto p = std::make_shared<const TogglePanel>(panel);
     ClosedLabel closed;
@@ -118,6 +81,32 @@ engine::ZoomShotContent togglePanelSpot(const TogglePanel& panel) {
     z.closeUp = togglePanelCloseUp(panel);
     applyRoomLook(z, panel.roomLook);
     return z;
+}
+
+}  // namespace puzzles
+
+namespace puzzles {
+
+TogglePanel readTogglePanel(const platform::DataNode& v, const PuzzleLevel& level) {
+    v.object({"comment", "zoomShot", "view", "solution", "precondition", "delayMs", "solvedFlag", "prizes",
+              "registersSubZoom", "faceOpensGate", "roomLook"},
+             "a toggle panel object");
+    TogglePanel p;
+    p.level = level.level();
+    p.zoomShot = level.zoomShot(v["zoomShot"]);
+    p.view = level.view(v["view"]);
+    p.solution = v["solution"].integers();
+    if (p.solution.empty()) v["solution"].fail("expected a frame for each tile");
+    for (std::size_t i = 0; i < p.solution.size(); ++i)
+        if (p.solution[i] < 1) v["solution"].list()[i].fail("expected a frame of 1 or more");
+    p.precondition = level.flag(v["precondition"]);
+    p.delayMs = v.numberOr("delayMs", p.delayMs);
+    p.solvedFlag = level.flag(v["solvedFlag"]);
+    p.prizes = level.items(v["prizes"]);
+    p.registersSubZoom = v.booleanOr("registersSubZoom", p.registersSubZoom);
+    p.faceOpensGate = v.booleanOr("faceOpensGate", p.faceOpensGate);
+    p.roomLook = readRoomLook(v, level, p.solvedFlag, p.prizes);
+    return p;
 }
 
 }  // namespace puzzles

@@ -3,10 +3,11 @@
 // and wrapping after its last one. When every tile shows its target picture and the
 // precondition flag is set, input ends and the solved animation plays shortly after.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/zoom_shot.h"
+#include "platform/json_reader.h"
+#include "puzzles/puzzle_data.h"
 #include "puzzles/puzzle_steps.h"
 
 namespace puzzles {
@@ -28,10 +29,8 @@ struct TogglePanel {
     std::string name() const;  // "L2 spot 3 toggle"
 };
 
-// Every toggle panel of the game.
-const std::vector<TogglePanel>& togglePanels();
-// By name ("L3 spot 14 toggle"); throws std::out_of_range for a name that is not a panel.
-const TogglePanel& togglePanel(std::string_view name);
+// One panel of a level's puzzle file; throws platform::DataError.
+TogglePanel readTogglePanel(const platform::DataNode& v, const PuzzleLevel& level);
 
 // The labels a1 closed, a2 face, a3 solved, a4 end of the panel's close-up child.
 engine::LabelSteps togglePanelCloseUp(const TogglePanel& panel);

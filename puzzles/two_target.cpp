@@ -1,5 +1,7 @@
 #include "puzzles/two_target.h"
 
+#include <algorithm>
+
 #include "engine/content_steps.h"
 #include "engine/level_operations.h"
 #include "puzzles/puzzle_steps.h"
@@ -10,36 +12,9 @@ using engine::ContentAction;
 using engine::ZoomContext;
 using Work = TwoTargetItem::Work;
 
-namespace {
-
-std::vector<TwoTargetItem> buildTable() {
-    const std::vector<Work> stopTestOpen{Work::Stop, Work::Test, Work::OpenGate};
-    const std::vector<Work> stopTestOpenOffer{Work::Stop, Work::Test, Work::OpenGate, Work::Offer};
-    return {
-        {1, 9, {7, 8, 36, stopTestOpen, {}}, {8, 9, 37, stopTestOpen, {}}},
-        {1, 11, {24, 28, 34, stopTestOpenOffer, {6}}, {25, 29, 35, stopTestOpenOffer, {5}}},
-        {3, 23, {2, 2, 26, {Work::OpenGate, Work::Test, Work::Stop, Work::Offer}, {1}},
-         {18, 22, 27, stopTestOpenOffer, {15}}},
-        {3, 14, {10, 12, 43, stopTestOpenOffer, {9}}, {26, 38, 44, {Work::OpenGate, Work::Test, Work::Stop}, {}}},
-    };
-}
-
-}  // namespace
-
 const TwoTargetItem::Target* TwoTargetItem::target(int zoomShot) const {
     if (first.zoomShot == zoomShot) return &first;
     if (second.zoomShot == zoomShot) return &second;
-    return nullptr;
-}
-
-const std::vector<TwoTargetItem>& twoTargetItems() {
-    static const std::vector<TwoTargetItem> table = buildTable();
-    return table;
-}
-
-const TwoTargetItem* twoTargetAt(int level, int zoomShot) {
-    for (const TwoTargetItem& t : twoTargetItems())
-        if (t.level == level && t.target(zoomShot)) return &t;
     return nullptr;
 }
 
@@ -75,9 +50,9 @@ engine::ZoomShotContent twoTargetSpot(const TwoTargetItem& item, int zoomShot) {
     const TwoTargetItem::Target* spot = item.target(zoomShot);
     if (!spot) return {};
     engine::ZoomShotContent z;
-    if (item.level == 3) {
-        // Level 3 shows a use on the zoom shot's own a3, and its start label only closes
-        // the gate: the drop has set the flag.
+    if (item.roomLookForm == RoomLook::Form::OwnLabels) {
+        // Where the level's looks are the zoom shots' own labels, a use shows on the zoom
+        // shot's own a3, and its start label only closes the gate: the drop has set the flag.
         z.number = zoomShot;
         applyRoomLook(z, {RoomLook::Form::OwnLabels, {{spot->useFlag, "a3"}}, spot->offers, {}});
         z.closeUp = {{"a1", engine::steps::ifFlag(spot->useFlag, "a3", engine::steps::stopOn("a1"))},
@@ -89,6 +64,64 @@ engine::ZoomShotContent twoTargetSpot(const TwoTargetItem& item, int zoomShot) {
     for (auto& [label, action] : z.closeUp)
         if (label == "a3") action = twoTargetEndLabel(item, zoomShot);
     return z;
+}
+
+}  // namespace puzzles
+
+namespace puzzles {
+namespace {
+
+// A zoom-shot drop row of the use table, [1, 1, 1, 1, [flags], [zoom shots], [labels]]
+// after its placeholder, with the target's zoom shot and use flag at one index.
+bool dropsOn(const platform::RecordList& row, const TwoTargetItem::Target& target) {
+    auto number = [](const platform::RecordValue& v, int n) { return v.isNumber() && v.asNumber() == n; };
+    if (row.size() < 7) return false;
+    for (std::size_t i = 1; i <= 4; ++i)
+        if (!number(row[i], 1)) return false;
+    if (!row[5].isList() || !row[6].isList()) return false;
+    const platform::RecordList &flags = row[5].asList(), &shots = row[6].asList();
+    for (std::size_t i = 1; i < flags.size() && i < shots.size(); ++i)
+        if (number(shots[i], target.zoomShot) && number(flags[i], target.useFlag)) return true;
+    return false;
+}
+
+TwoTargetItem::Target readTarget(const platform::DataNode& v, const PuzzleLevel& level) {
+    v.object({"zoomShot", "useFlag", "guardFlag", "order", "offers"}, "a target object");
+    TwoTargetItem::Target t;
+    t.zoomShot = level.zoomShot(v["zoomShot"]);
+    t.useFlag = level.flag(v["useFlag"]);
+    t.guardFlag = level.flag(v["guardFlag"]);
+    for (const platform::DataNode& w : v["order"].list("a list of stop, test, openGate, offer")) {
+        const std::string work = w.text();
+        if (work == "stop") t.order.push_back(Work::Stop);
+        else if (work == "test") t.order.push_back(Work::Test);
+        else if (work == "openGate") t.order.push_back(Work::OpenGate);
+        else if (work == "offer") t.order.push_back(Work::Offer);
+        else w.fail("expected stop, test, openGate or offer");
+    }
+    if (std::count(t.order.begin(), t.order.end(), Work::Test) != 1) v["order"].fail("expected one test");
+    if (v.has("offers")) t.offers = level.items(v["offers"]);
+    return t;
+}
+
+}  // namespace
+
+TwoTargetItem readTwoTargetItem(const platform::DataNode& v, const PuzzleLevel& level) {
+    v.object({"comment", "item", "first", "second"}, "a two-target item object");
+    TwoTargetItem t;
+    t.level = level.level();
+    t.roomLookForm = level.roomLookForm;
+    t.item = level.item(v["item"]);
+    t.first = readTarget(v["first"], level);
+    t.second = readTarget(v["second"], level);
+    if (t.first.zoomShot == t.second.zoomShot) v["second"]["zoomShot"].fail("the two targets are one zoom shot");
+    // Each use is a drop the level's use table makes: the item's row drops it on the target's
+    // zoom shot and sets the target's use flag there, or the item could never be used up.
+    for (const TwoTargetItem::Target* target : {&t.first, &t.second})
+        if (!dropsOn(level.tables->OBJECT_PROC_ARR[t.item], *target))
+            v["item"].fail("the level's uses drop item " + std::to_string(t.item) + " on no zoom shot " +
+                           std::to_string(target->zoomShot) + " setting flag " + std::to_string(target->useFlag));
+    return t;
 }
 
 }  // namespace puzzles

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/zoom_shot.h"
+#include "platform/json_reader.h"
+#include "puzzles/puzzle_data.h"
 
 namespace puzzles {
 
@@ -21,16 +23,16 @@ struct TwoTargetItem {
     };
 
     int level = 0;
+    RoomLook::Form roomLookForm = RoomLook::Form::Child;  // the level's: how a use shows in the room
     int item = 0;
     Target first, second;
 
     const Target* target(int zoomShot) const;
 };
 
-// Every two-target item of the game.
-const std::vector<TwoTargetItem>& twoTargetItems();
-// The item whose target is zoom shot N of the level, or null.
-const TwoTargetItem* twoTargetAt(int level, int zoomShot);
+// One item of a level's puzzle file; each use must be a drop the level's use table makes.
+// Throws platform::DataError.
+TwoTargetItem readTwoTargetItem(const platform::DataNode& v, const PuzzleLevel& level);
 
 // The two-target test of one end label: both uses done and this spot's guard still 0
 // removes the item from the inventory; otherwise its icon is shown again.

@@ -3,6 +3,7 @@
 // the inspection window.
 #include "engine/content_steps.h"
 #include "levels/level1/level1.h"
+#include "levels/level_catalog.h"
 #include "puzzles/dial_lock.h"
 #include "puzzles/two_target.h"
 
@@ -21,8 +22,8 @@ ZoomShotContent projector() {
     z.roomLook = roomLookByFlags({{3, "a2"}});
     z.closeUp = {{"a1",
                   [](ZoomContext& c) {
-                      c.closeUp->gotoAndStop("a1");
-                      if (c.level.flag(3) == 1 || c.level.flag(2) == 1) c.closeUp->gotoAndPlay("a2");
+                      c.closeUp.gotoAndStop("a1");
+                      if (c.level.flag(3) == 1 || c.level.flag(2) == 1) c.closeUp.gotoAndPlay("a2");
                   }},
                  {"a2", startLabel(3)},
                  {"a3", endLabel("a3")}};
@@ -49,12 +50,12 @@ std::vector<ZoomShotContent> level1WallA1() {
         dropSpot(1, 1, {2}),
         projector(),
         dropSpot(3, 2),
-        puzzles::dialLockSpot(puzzles::dialLock("L1 spot 4 dial")),
+        puzzles::dialLockSpot(levelPuzzles(1).dialLock(4)),
         musicBox(),
-        puzzles::dialLockSpot(puzzles::dialLock("L1 spot 6 dial")),
-        puzzles::twoTargetSpot(*puzzles::twoTargetAt(1, 7), 7),
-        puzzles::twoTargetSpot(*puzzles::twoTargetAt(1, 8), 8),
-        puzzles::dialLockSpot(puzzles::dialLock("L1 spot 9 dial")),
+        puzzles::dialLockSpot(levelPuzzles(1).dialLock(6)),
+        puzzles::twoTargetSpot(*levelPuzzles(1).twoTargetAt(7), 7),
+        puzzles::twoTargetSpot(*levelPuzzles(1).twoTargetAt(8), 8),
+        puzzles::dialLockSpot(levelPuzzles(1).dialLock(9)),
     };
 }
 

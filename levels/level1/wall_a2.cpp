@@ -1,6 +1,7 @@
 // Level 1, wall a2: the symbol-lock cabinet, the lever cabinet, the candle and the radio.
 #include "engine/content_steps.h"
 #include "levels/level1/level1.h"
+#include "levels/level_catalog.h"
 #include "puzzles/dial_lock.h"
 
 namespace levels {
@@ -29,7 +30,7 @@ ZoomShotContent candle() {
 
 std::vector<ZoomShotContent> level1WallA2() {
     return {
-        puzzles::dialLockSpot(puzzles::dialLock("L1 spot 10 dial")),
+        puzzles::dialLockSpot(levelPuzzles(1).dialLock(10)),
         dropSpot(11, 12, {1}),
         candle(),
         dropSpot(13, 15),

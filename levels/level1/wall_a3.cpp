@@ -2,6 +2,7 @@
 // star-button safe.
 #include "engine/content_steps.h"
 #include "levels/level1/level1.h"
+#include "levels/level_catalog.h"
 #include "puzzles/click_order.h"
 #include "puzzles/dial_lock.h"
 
@@ -29,11 +30,11 @@ ZoomShotContent deskLamp() {
 
 std::vector<ZoomShotContent> level1WallA3() {
     return {
-        puzzles::dialLockSpot(puzzles::dialLock("L1 spot 14 dial")),
+        puzzles::dialLockSpot(levelPuzzles(1).dialLock(14)),
         dropSpot(15, 17),
         deskLamp(),
         dropSpot(17, 20, {18}),
-        puzzles::clickOrderSpot(puzzles::clickOrder("L1 spot 18 order")),
+        puzzles::clickOrderSpot(levelPuzzles(1).clickOrder(18)),
     };
 }
 

@@ -33,13 +33,13 @@ ZoomShotContent automaton() {
 std::vector<ZoomShotContent> level1WallA4() {
     return {
         dropSpot(19, 22, {15}),
-        puzzles::dialLockSpot(puzzles::dialLock("L1 spot 20 dial")),
+        puzzles::dialLockSpot(levelPuzzles(1).dialLock(20)),
         dropSpot(21, 24),
         dropSpot(22, 25, {19}),
         automaton(),
-        puzzles::twoTargetSpot(*puzzles::twoTargetAt(1, 24), 24),
-        puzzles::twoTargetSpot(*puzzles::twoTargetAt(1, 25), 25),
-        engine::exitDoor(levelDefinition(1)->door),
+        puzzles::twoTargetSpot(*levelPuzzles(1).twoTargetAt(24), 24),
+        puzzles::twoTargetSpot(*levelPuzzles(1).twoTargetAt(25), 25),
+        engine::exitDoor(levelTables(1).door),
     };
 }
 

@@ -2,6 +2,7 @@
 // the hammock, the star-chart panel, the sea bag and the ship's bells.
 #include "engine/content_steps.h"
 #include "levels/level2/level2.h"
+#include "levels/level_catalog.h"
 #include "puzzles/click_order.h"
 #include "puzzles/dial_lock.h"
 #include "puzzles/toggle_panel.h"
@@ -29,12 +30,12 @@ ZoomShotContent ropeCoil() {
 std::vector<ZoomShotContent> level2WallA1() {
     return {
         ropeCoil(),
-        puzzles::dialLockSpot(puzzles::dialLock("L2 spot 2 dial")),
-        puzzles::togglePanelSpot(puzzles::togglePanel("L2 spot 3 toggle")),
+        puzzles::dialLockSpot(levelPuzzles(2).dialLock(2)),
+        puzzles::togglePanelSpot(levelPuzzles(2).togglePanel(3)),
         dropSpot(4, 12, {7}),
-        puzzles::clickOrderSpot(puzzles::clickOrder("L2 spot 5 order")),
+        puzzles::clickOrderSpot(levelPuzzles(2).clickOrder(5)),
         dropSpot(6, 7, {4}),
-        puzzles::clickOrderSpot(puzzles::clickOrder("L2 spot 7 order")),
+        puzzles::clickOrderSpot(levelPuzzles(2).clickOrder(7)),
     };
 }
 

@@ -3,6 +3,7 @@
 // rusted locker.
 #include "engine/content_steps.h"
 #include "levels/level2/level2.h"
+#include "levels/level_catalog.h"
 #include "puzzles/click_order.h"
 #include "puzzles/dial_lock.h"
 #include "puzzles/symbol_stop.h"
@@ -14,12 +15,12 @@ using engine::ZoomShotContent;
 
 std::vector<ZoomShotContent> level2WallA2() {
     return {
-        puzzles::clickOrderSpot(puzzles::clickOrder("L2 spot 8 order")),
-        puzzles::symbolStopSpot(puzzles::symbolStop("L2 spot 9 symbol stop")),
+        puzzles::clickOrderSpot(levelPuzzles(2).clickOrder(8)),
+        puzzles::symbolStopSpot(levelPuzzles(2).symbolStop(9)),
         // The clock and the weather house give nothing: they show a clue on every visit
         // until the puzzle it belongs to is solved.
         dropSpot(10, 3),
-        puzzles::dialLockSpot(puzzles::dialLock("L2 spot 11 dial")),
+        puzzles::dialLockSpot(levelPuzzles(2).dialLock(11)),
         dropSpot(12, 13),
         dropSpot(13, 25, {15}),
         dropSpot(14, 22, {13}),

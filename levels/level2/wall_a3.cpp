@@ -27,12 +27,12 @@ ZoomShotContent porthole() {
 
 std::vector<ZoomShotContent> level2WallA3() {
     return {
-        puzzles::dialLockSpot(puzzles::dialLock("L2 spot 16 dial")),
+        puzzles::dialLockSpot(levelPuzzles(2).dialLock(16)),
         // The compass shows the chest's bearings on every visit until the chest is open.
         dropSpot(17, 20),
-        puzzles::dialLockSpot(puzzles::dialLock("L2 spot 18 dial")),
-        engine::exitDoor(levelDefinition(2)->door),
-        puzzles::clickOrderSpot(puzzles::clickOrder("L2 spot 20 order")),
+        puzzles::dialLockSpot(levelPuzzles(2).dialLock(18)),
+        engine::exitDoor(levelTables(2).door),
+        puzzles::clickOrderSpot(levelPuzzles(2).clickOrder(20)),
         porthole(),
         dropSpot(22, 19, {11}),
     };

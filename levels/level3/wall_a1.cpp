@@ -45,7 +45,7 @@ ZoomShotContent windowSeat() {
     z.number = 4;
     const std::string taken = "a3";
     z.roomLook = {[taken](ZoomContext& c) {
-                      if (c.level.taken(3)) c.zoomShot->gotoAndStop(taken);
+                      if (c.level.taken(3)) c.zoomShot.gotoAndStop(taken);
                   },
                   {engine::needs::zoomShotLabel(taken)}};
     z.closeUp = {{"a1", all({stopOn("a1"), offer({3})})}};
@@ -81,7 +81,7 @@ ZoomShotContent telescope() {
 std::vector<ZoomShotContent> level3WallA1() {
     return {
         ownLookDropSpot(1, 1),
-        puzzles::twoTargetSpot(*puzzles::twoTargetAt(3, 2), 2),
+        puzzles::twoTargetSpot(*levelPuzzles(3).twoTargetAt(2), 2),
         instrumentChest(),
         windowSeat(),
         telescope(),
@@ -89,9 +89,9 @@ std::vector<ZoomShotContent> level3WallA1() {
         ownLookDropSpot(7, 9, {6}),
         ownLookDropSpot(8, 10, {7}),
         ownLookDropSpot(9, 11, {8}),
-        puzzles::twoTargetSpot(*puzzles::twoTargetAt(3, 10), 10),
+        puzzles::twoTargetSpot(*levelPuzzles(3).twoTargetAt(10), 10),
         ownLookDropSpot(11, 13, {10}),
-        engine::exitDoor(levelDefinition(3)->door),
+        engine::exitDoor(levelTables(3).door),
     };
 }
 

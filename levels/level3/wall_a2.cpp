@@ -4,6 +4,7 @@
 #include "engine/content_steps.h"
 #include "levels/level3/level3.h"
 #include "levels/level3/own_look.h"
+#include "levels/level_catalog.h"
 #include "puzzles/swap_grid.h"
 #include "puzzles/toggle_panel.h"
 #include "puzzles/two_target.h"
@@ -41,12 +42,12 @@ ZoomShotContent tallCupboard() {
 std::vector<ZoomShotContent> level3WallA2() {
     return {
         ownLookDropSpot(13, 17, {11}),
-        puzzles::togglePanelSpot(puzzles::togglePanel("L3 spot 14 toggle")),
+        puzzles::togglePanelSpot(levelPuzzles(3).togglePanel(14)),
         ownLookDropSpot(15, 19, {13, 26}),
         ownLookDropSpot(16, 20, {14}),
         cometEngraving(),
-        puzzles::twoTargetSpot(*puzzles::twoTargetAt(3, 18), 18),
-        puzzles::swapGridSpot(puzzles::swapGrid("L3 spot 19 grid")),
+        puzzles::twoTargetSpot(*levelPuzzles(3).twoTargetAt(18), 18),
+        puzzles::swapGridSpot(levelPuzzles(3).swapGrid(19)),
         tallCupboard(),
     };
 }

@@ -3,6 +3,7 @@
 #include "engine/content_steps.h"
 #include "levels/level3/level3.h"
 #include "levels/level3/own_look.h"
+#include "levels/level_catalog.h"
 #include "puzzles/click_order.h"
 #include "puzzles/swap_grid.h"
 #include "puzzles/toggle_panel.h"
@@ -34,12 +35,12 @@ ZoomShotContent balanceScales() {
 std::vector<ZoomShotContent> level3WallA3() {
     return {
         ownLookDropSpot(21, 29, {18}),
-        puzzles::clickOrderSpot(puzzles::clickOrder("L3 spot 22 order")),
+        puzzles::clickOrderSpot(levelPuzzles(3).clickOrder(22)),
         ownLookDropSpot(23, 32, {20}),
         ownLookDropSpot(24, 33, {21}),
-        puzzles::swapGridSpot(puzzles::swapGrid("L3 spot 25 grid")),
-        puzzles::twoTargetSpot(*puzzles::twoTargetAt(3, 26), 26),
-        puzzles::togglePanelSpot(puzzles::togglePanel("L3 spot 27 toggle")),
+        puzzles::swapGridSpot(levelPuzzles(3).swapGrid(25)),
+        puzzles::twoTargetSpot(*levelPuzzles(3).twoTargetAt(26), 26),
+        puzzles::togglePanelSpot(levelPuzzles(3).togglePanel(27)),
         balanceScales(),
     };
 }

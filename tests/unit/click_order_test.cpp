@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "puzzle_bench.h"
+#include "test_support.h"
 #include "puzzles/click_order.h"
 
 namespace puzzles {
@@ -148,7 +149,7 @@ TEST_P(ClickOrderTest, EachTapShowsItsPressedLookAndHoldsInputFor300Ms) {
     EXPECT_EQ(first->currentFrame(), panel().pressedFrame ? 2 : 1);
     ASSERT_EQ(first->glow().has_value(), panel().pressedGlow);
     if (panel().pressedGlow) {
-        const platform::Glow expected = puzzles::orderGlow(panel().level).glow();
+        const platform::Glow expected = panel().glow.glow();
         EXPECT_EQ(first->glow()->color.g, 1);
         EXPECT_EQ(first->glow()->color.r, 0);
         EXPECT_EQ(first->glow()->alpha, expected.alpha);
@@ -181,10 +182,10 @@ TEST_P(ClickOrderTest, ASolvedPanelOpensAtItsEndLabel) {
         EXPECT_EQ(b->spot(N())->currentLabel(), "a3");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPanel, ClickOrderTest, testing::ValuesIn(puzzles::clickOrders()), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryPanel, ClickOrderTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::clickOrders)), caseName);
 
 TEST(ClickOrderVariants, L2Spot5OrderSetsEveryButtonBack300MsAfterAWrongTap) {
-    const ClickOrder& panel = puzzles::clickOrder("L2 spot 5 order");
+    const ClickOrder& panel = test_support::levelPuzzles(2).clickOrder(5);
     PuzzleBench b(2, {puzzles::clickOrderSpot(panel)});
     b.setFlags({17});
     b.open(5);
@@ -209,7 +210,7 @@ TEST(ClickOrderVariants, L2Spot5OrderSetsEveryButtonBack300MsAfterAWrongTap) {
 }
 
 TEST(ClickOrderVariants, L2Spot8OrderHasItsButtonsLiveOnItsFirstLabel) {
-    const ClickOrder& panel = puzzles::clickOrder("L2 spot 8 order");
+    const ClickOrder& panel = test_support::levelPuzzles(2).clickOrder(8);
     PuzzleBench b(2, {puzzles::clickOrderSpot(panel)});
     b.hold({4});
     b.setFlags({8});
@@ -226,7 +227,7 @@ TEST(ClickOrderVariants, L2Spot8OrderHasItsButtonsLiveOnItsFirstLabel) {
 }
 
 TEST(ClickOrderVariants, L3Spot22OrderSetsItsSolvedFlagOnItsSolvedLabelAfterTheItemStep) {
-    const ClickOrder& panel = puzzles::clickOrder("L3 spot 22 order");
+    const ClickOrder& panel = test_support::levelPuzzles(3).clickOrder(22);
     PuzzleBench b(3, {puzzles::clickOrderSpot(panel)});
     b.setFlags({21});
     b.open(22);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "puzzle_bench.h"
+#include "test_support.h"
 #include "puzzles/dial_lock.h"
 
 namespace puzzles {
@@ -143,23 +144,36 @@ TEST_P(DialLockTest, ASolvedLockOpensAtItsEndLabelAndItsRoomLookShowsIt) {
     EXPECT_FALSE(bench.part(N(), "obj" + std::to_string(prize) + "_0")->visible()) << "a taken prize stays hidden";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLock, DialLockTest, testing::ValuesIn(puzzles::dialLocks()), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryLock, DialLockTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::dialLocks)), caseName);
 
-TEST(DialLockTable, HoldsTheTenLocksOfLevelsOneAndTwo) {
-    std::vector<std::string> names;
-    for (const DialLock& d : puzzles::dialLocks()) names.push_back(d.name());
-    EXPECT_EQ(names, (std::vector<std::string>{"L1 spot 4 dial", "L1 spot 6 dial", "L1 spot 9 dial", "L1 spot 10 dial",
-                                               "L1 spot 14 dial", "L1 spot 20 dial", "L2 spot 2 dial", "L2 spot 11 dial",
-                                               "L2 spot 16 dial", "L2 spot 18 dial"}));
-    for (const DialLock& d : puzzles::dialLocks())
-        for (int s : d.solution) EXPECT_TRUE(s >= 1 && s < d.wrapFrame) << d.name() << ": every solution is a dial state";
-    EXPECT_THROW(puzzles::dialLock("L3 spot 4 dial"), std::out_of_range);
+// A lock whose code needs a frame its dials never show could never open: the level's data is
+// refused, naming the digit.
+TEST(DialLockTable, ACodeItsDialsCannotShowIsRefused) {
+    auto read = [](const char* lock) {
+        platform::Json file = {{"roomLook", "child"}, {"dialDelayMs", 300}, {"dialLocks", {platform::Json::parse(lock)}}};
+        try {
+            puzzles::readPuzzleSet(platform::DataNode(file, {"puzzles.json", ""}), test_support::levelTables(1));
+        } catch (const platform::DataError& e) {
+            return std::string(e.what());
+        }
+        return std::string("loaded");
+    };
+    const std::string lock = R"("zoomShot": 4, "view": 1, "preconditions": [17], "solvedFlag": 4, "prizes": [4])";
+    EXPECT_EQ(read(("{" + lock + R"(, "wrapFrame": 10, "solution": [3, 9, 6]})").c_str()), "loaded");
+    EXPECT_EQ(read(("{" + lock + R"(, "wrapFrame": 10, "solution": [3, 10, 6]})").c_str()),
+              "puzzles.json: dialLocks[0].solution[1]: a dial shows frames 1 to 9");
+    EXPECT_EQ(read(("{" + lock + R"(, "wrapFrame": 10, "solution": [0]})").c_str()),
+              "puzzles.json: dialLocks[0].solution[0]: a dial shows frames 1 to 9");
+    EXPECT_EQ(read(("{" + lock + R"(, "wrapFrame": 10, "solution": []})").c_str()),
+              "puzzles.json: dialLocks[0].solution: expected a frame for each dial");
+    EXPECT_EQ(read(("{" + lock + R"(, "wrapFrame": 1, "solution": [1]})").c_str()),
+              "puzzles.json: dialLocks[0].wrapFrame: expected a whole number from 2 to 1000");
 }
 
 // The level 2 lock behind an item step: the hotspot leads to the item's label, the item's
 // animation leads on to the dials.
 TEST(DialLockItemStep, TheDialsOfL2Spot11AppearAfterItsItemStep) {
-    const DialLock& lock = puzzles::dialLock("L2 spot 11 dial");
+    const DialLock& lock = test_support::levelPuzzles(2).dialLock(11);
     PuzzleBench bench(2, {puzzles::dialLockSpot(lock)});
     bench.open(11);
     bench.tap(11, "clickmc");

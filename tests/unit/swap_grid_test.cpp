@@ -9,6 +9,7 @@
 #include <string>
 
 #include "puzzle_bench.h"
+#include "test_support.h"
 #include "puzzles/swap_grid.h"
 
 namespace puzzles {
@@ -21,8 +22,8 @@ namespace {
 using platform::PointerEventType;
 using puzzles::SwapGrid;
 
-const SwapGrid& bigGrid() { return puzzles::swapGrid("L3 spot 19 grid"); }
-const SwapGrid& smallGrid() { return puzzles::swapGrid("L3 spot 25 grid"); }
+const SwapGrid& bigGrid() { return test_support::levelPuzzles(3).swapGrid(19); }
+const SwapGrid& smallGrid() { return test_support::levelPuzzles(3).swapGrid(25); }
 
 std::string caseName(const testing::TestParamInfo<SwapGrid>& info) {
     std::string name = info.param.name();
@@ -305,7 +306,7 @@ TEST_P(SwapGridTest, AShortestSolutionPlayedThroughThePuzzleSolvesIt) {
     EXPECT_EQ(b->spot(N())->currentLabel(), "a3") << "the room look shows the solve";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGrid, SwapGridTest, testing::ValuesIn(puzzles::swapGrids()), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryGrid, SwapGridTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::swapGrids)), caseName);
 
 // ---- the 5 by 5 grid's plain tiles ----
 

@@ -31,6 +31,11 @@ const engine::LevelDefinition& levelTables(int level) {
     return *tables;
 }
 
+const puzzles::PuzzleSet& levelPuzzles(int level) {
+    loadLevelCatalog();
+    return levels::levelPuzzles(level);
+}
+
 std::filesystem::path freshDataDir(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
     if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / prefix;

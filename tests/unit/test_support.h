@@ -3,10 +3,12 @@
 // data, a fresh data directory per test, and whether a tap reaches a clip.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/level_definition.h"
 #include "platform/clip.h"
 #include "platform/library.h"
+#include "puzzles/puzzle_set.h"
 
 namespace test_support {
 
@@ -16,6 +18,16 @@ platform::Library& engineFixtureLibrary();
 void loadLevelCatalog();
 // A level's tables as the catalog read them.
 const engine::LevelDefinition& levelTables(int level);
+// A level's puzzle instances as the catalog read them.
+const puzzles::PuzzleSet& levelPuzzles(int level);
+// Every instance of one kind over the game's levels, in level order.
+template <class Puzzle>
+std::vector<Puzzle> everyPuzzle(std::vector<Puzzle> puzzles::PuzzleSet::*kind) {
+    std::vector<Puzzle> out;
+    for (int level = 1; level <= 3; ++level)
+        for (const Puzzle& p : levelPuzzles(level).*kind) out.push_back(p);
+    return out;
+}
 // A new empty directory under the system's temporary directory.
 std::filesystem::path freshDataDir(const std::string& prefix);
 // Whether `inner` is `outer` or lies inside it.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "puzzle_bench.h"
+#include "test_support.h"
 #include "puzzles/symbol_stop.h"
 #include "puzzles/toggle_panel.h"
 
@@ -138,13 +139,13 @@ TEST_P(TogglePanelTest, ASolvedPanelOpensAtItsEndAndShowsItInTheRoom) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPanel, TogglePanelTest, testing::ValuesIn(puzzles::togglePanels()), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryPanel, TogglePanelTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::toggles)), caseName);
 
 // ---- the timed symbol stop ----
 
 class SymbolStopTest : public testing::Test {
 protected:
-    const puzzles::SymbolStop& stop = puzzles::symbolStop("L2 spot 9 symbol stop");
+    const puzzles::SymbolStop& stop = test_support::levelPuzzles(2).symbolStop(9);
     PuzzleBench b{2, {puzzles::symbolStopSpot(stop)}};
 
     // Hotspot tapped and item 15 used before: the close-up goes on to the symbol face.
@@ -248,7 +249,7 @@ TEST_F(SymbolStopTest, TheHotspotAndTheItemStepLeadToTheFace) {
 }
 
 TEST(SymbolStopWindow, IsTheLabelsFromA1ToA2InTextOrder) {
-    const puzzles::SymbolStop& stop = puzzles::symbolStop("L2 spot 9 symbol stop");
+    const puzzles::SymbolStop& stop = test_support::levelPuzzles(2).symbolStop(9);
     struct Case {
         const char* label;
         bool inside;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "puzzle_bench.h"
+#include "test_support.h"
 #include "puzzles/two_target.h"
 
 namespace puzzle_test {
@@ -21,8 +22,9 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 std::vector<Case> everyCase() {
     std::vector<Case> cases;
-    for (const TwoTargetItem& item : puzzles::twoTargetItems())
-        for (bool firstSpotFirst : {true, false}) cases.push_back({&item, firstSpotFirst});
+    for (int level = 1; level <= 3; ++level)
+        for (const TwoTargetItem& item : test_support::levelPuzzles(level).twoTargets)
+            for (bool firstSpotFirst : {true, false}) cases.push_back({&item, firstSpotFirst});
     return cases;
 }
 
@@ -115,14 +117,34 @@ TEST_P(TwoTargetTest, AnotherHeldItemStaysWhenTheTwoTargetItemGoes) {
 
 INSTANTIATE_TEST_SUITE_P(EveryItemEitherOrder, TwoTargetTest, testing::ValuesIn(everyCase()), caseName);
 
-TEST(TwoTargetTable, NamesTheFourItemsByLevelAndTarget) {
-    ASSERT_NE(puzzles::twoTargetAt(1, 7), nullptr);
-    EXPECT_EQ(puzzles::twoTargetAt(1, 7)->item, 9);
-    EXPECT_EQ(puzzles::twoTargetAt(1, 25)->item, 11);
-    EXPECT_EQ(puzzles::twoTargetAt(3, 18)->item, 23);
-    EXPECT_EQ(puzzles::twoTargetAt(3, 26)->item, 14);
-    EXPECT_EQ(puzzles::twoTargetAt(2, 7), nullptr);
-    EXPECT_EQ(puzzles::twoTargetAt(3, 7), nullptr);
+// A target the use table never drops the item on would leave the item held for ever: the
+// level's data is refused instead.
+TEST(TwoTargetTable, AnItemTheUseTableDoesNotDropOnBothTargetsIsRefused) {
+    const char* const item9 = R"({"item": 9,
+        "first":  {"zoomShot": 7, "useFlag": 8, "guardFlag": 36, "order": ["stop", "test", "openGate"]},
+        "second": {"zoomShot": 8, "useFlag": 9, "guardFlag": 37, "order": ["stop", "test", "openGate"]}})";
+    auto read = [](platform::Json item) {
+        platform::Json file = {{"roomLook", "child"}, {"twoTargets", {item}}};
+        return puzzles::readPuzzleSet(platform::DataNode(file, {"puzzles.json", ""}), test_support::levelTables(1));
+    };
+    EXPECT_EQ(read(platform::Json::parse(item9)).twoTargetAt(8)->item, 9) << "level 1 drops item 9 on 7 and 8";
+    auto refused = [&](const char* pointer, platform::Json value) {
+        platform::Json item = platform::Json::parse(item9);
+        item[platform::Json::json_pointer(pointer)] = value;
+        try {
+            read(item);
+        } catch (const platform::DataError& e) {
+            return std::string(e.what());
+        }
+        return std::string("loaded");
+    };
+    EXPECT_EQ(refused("/item", 10), "puzzles.json: twoTargets[0].item: the level's uses drop item 10 on no zoom shot 7 "
+                                    "setting flag 8");
+    EXPECT_EQ(refused("/second/zoomShot", 9), "puzzles.json: twoTargets[0].item: the level's uses drop item 9 on no "
+                                              "zoom shot 9 setting flag 9");
+    EXPECT_EQ(refused("/second/useFlag", 8), "puzzles.json: twoTargets[0].item: the level's uses drop item 9 on no "
+                                             "zoom shot 8 setting flag 8");
+    EXPECT_EQ(refused("/second/order", {"stop", "openGate"}), "puzzles.json: twoTargets[0].second.order: expected one test");
 }
 
 }  // namespace
