@@ -103,6 +103,21 @@ void LevelController::PAN_UP_FUN(PointerEvent&) {
     }
 }
 
+void LevelController::endDrag() {
+    if (PAN_PRESSED) {
+        PAN_PRESSED = false;
+        if (platform::Clip* proxy = GME_CAL_CLIP.get()) {
+            proxy->gotoAndStop(1);
+            proxy->setPosition(kProxyParkedAfterDrag.x, kProxyParkedAfterDrag.y);
+        }
+        showDragIcon();
+    }
+    if (platform::Clip* level = GAME_LEVEL.get()) {
+        level->removeFrameHandler(owner_, "PAN_ENTER_FUN");
+        level->removeHandler(PointerEventType::Release, owner_, "PAN_UP_FUN");
+    }
+}
+
 void LevelController::showDragIcon() { GME_DRAG_CLIP.setVisible(true); }
 
 bool LevelController::walkEntries(int count, const std::function<bool(int)>& tryEntry) {

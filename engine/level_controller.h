@@ -35,6 +35,7 @@ public:
     void SAVE_FUN() override;
     void REMOVE_LIST() override;
     void FINAL_PAGE_FUN() override;
+    void endDrag() override;
     std::optional<std::string> query(const std::string& name, const std::vector<std::string>& args) const override;
 
     // ---- level state tables ----

@@ -47,6 +47,9 @@ public:
     virtual void SAVE_FUN() = 0;
     virtual void REMOVE_LIST() = 0;
     virtual void FINAL_PAGE_FUN() = 0;
+    // The shell is about to cover the level (exit dialog, background): a drag under way
+    // ends with the item back in its slot, as its release will not reach the level.
+    virtual void endDrag() = 0;
     // State queries of the scenario runner ("flag N", "held", ...).
     virtual std::optional<std::string> query(const std::string& name, const std::vector<std::string>& args) const = 0;
 };

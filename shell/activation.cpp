@@ -30,7 +30,10 @@ void MainClass::handleDeactivate() {
         freeze(loader);
     }
     if (at == "a5") {
-        if (auto* level = controllerInUse()) level->SAVE_FUN();
+        if (auto* level = controllerInUse()) {
+            level->endDrag();
+            level->SAVE_FUN();
+        }
         services_.sound.stopAll();
     }
 }
@@ -91,7 +94,10 @@ void MainClass::ETween1() {
     if (at == "a5" && nMc && nMc->currentLabel() == "a2") freeze(ADS_SUBCLIP_.get());
     if (s_.LevelCompletbg) ads_.disposeInterstitial();
     if (at == "a5") {
-        if (auto* level = controllerInUse()) level->SAVE_FUN();
+        if (auto* level = controllerInUse()) {
+            level->endDrag();
+            level->SAVE_FUN();
+        }
         services_.sound.stopAll();
     }
     services_.sound.stopAll();
