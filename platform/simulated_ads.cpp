@@ -317,14 +317,21 @@ bool SimulatedAds::closeButtonVisible() const {
     return card_->kind == CardKind::Interstitial || countdownStep() == kRewardCountdownSeconds;
 }
 
-bool SimulatedAds::pointerPress(Point p) { return card_ || (bannerShowing() && kBannerStrip.contains(p)); }
+bool SimulatedAds::pointerPress(Point p) {
+    bannerPressed_ = !card_ && bannerShowing() && kBannerStrip.contains(p);
+    return card_ || bannerPressed_;
+}
 
 bool SimulatedAds::pointerRelease(Point p) {
+    // A gesture belongs to the view it began on: a drag in the game released over the
+    // banner is the game's release.
+    const bool bannerGesture = bannerPressed_;
+    bannerPressed_ = false;
     if (card_) {
         if (closeButtonVisible() && kCloseButton.contains(p)) closeFullScreen();
         return true;
     }
-    return bannerShowing() && kBannerStrip.contains(p);
+    return bannerGesture;
 }
 
 std::uint64_t SimulatedAds::pictureVersion() const {

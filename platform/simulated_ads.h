@@ -62,7 +62,8 @@ public:
     void closeFullScreen();
 
     // Pointer input in stage coordinates, offered before the game sees it. True when the
-    // ad took the event: every event while a card is up, and events on a showing banner.
+    // ad took the event: every event while a card is up, a press on a showing banner and
+    // the release that ends it.
     bool pointerPress(Point p);
     bool pointerRelease(Point p);
 
@@ -105,6 +106,7 @@ private:
     std::weak_ptr<InterstitialAd> interstitial_;
     std::weak_ptr<RewardedAd> rewarded_;
     std::optional<Card> card_;
+    bool bannerPressed_ = false;  // the gesture under way began on the banner
     std::uint64_t revision_ = 1;
     Owner owner_;  // last, so it ends the timers before anything they use goes
 };

@@ -449,6 +449,25 @@ TEST_F(SimulatedAdsTest, PointerEventsGoToTheAdOnlyWhereItIs) {
     EXPECT_FALSE(ads.fullScreenShowing());
 }
 
+TEST_F(SimulatedAdsTest, AGestureBelongsToWhereItBegan) {
+    SimulatedAds ads(stage_, lifecycle_, AdMode::Fill);
+    auto banner = ads.createBanner();
+    banner->show();
+    banner->load();
+    stage_.advanceBy(SimulatedAds::kLoadDelayMs);
+    ASSERT_EQ(ads.bannerState(), "showing");
+    const Point inStrip = centreOf(SimulatedAds::kBannerStrip);
+    const Point inGame{400, 240};
+
+    // A drag in the game released over the banner ends in the game.
+    EXPECT_FALSE(ads.pointerPress(inGame));
+    EXPECT_FALSE(ads.pointerRelease(inStrip));
+    // A press on the banner keeps its release, wherever the finger leaves.
+    EXPECT_TRUE(ads.pointerPress(inStrip));
+    EXPECT_TRUE(ads.pointerRelease(inGame));
+    EXPECT_FALSE(ads.pointerRelease(inStrip)) << "a release with no press of the banner before it";
+}
+
 TEST_F(SimulatedAdsTest, BannerShowsOnceShownAndLoadedUntilDestroyed) {
     struct Case {
         std::string name;
