@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr std::uint64_t kDefaultSeed = 5;
+constexpr std::uint64_t kDefaultSeed = 1;
 constexpr std::uint64_t kDefaultFrames = 100000;
 constexpr double kGateLimitMs = 10000;
 // A pick-up flies to the panel in 500 ms and the panel resets in 200 ms.
