@@ -46,7 +46,7 @@ struct LevelDefinition {
     std::vector<int> GME_IN_WIN_ARR;                     // window item of window n
     std::vector<WindowRule> GME_IN_WIN_OBJ_ARR;          // rule of window n
     std::map<int, std::vector<int>> itemsInView;         // items lying directly in view v
-    bool ownA3RoomLook = false;                          // level 3's form of the room look
+    bool ownA3RoomLook = false;                          // the room look on the zoom shots' own a3
     ExitDoorSpec door;                                   // the zoom shot that ends the level
 
     int windows() const { return int(GME_IN_WIN_ARR.size()) - 1; }

@@ -34,8 +34,8 @@ struct SubTarget {
 // How a zoom shot shows its puzzle's state in the room view.
 struct RoomLook {
     enum class Form {
-        Child,      // the room-look child m<N>_2 goes to the look's label (levels 1 and 2)
-        OwnLabels,  // the zoom shot m<N> itself goes to a3 / a4 (level 3)
+        Child,      // the room-look child m<N>_2 goes to the look's label
+        OwnLabels,  // the zoom shot m<N> itself goes to a3 / a4
     };
     Form form = Form::Child;
     std::vector<std::pair<int, std::string>> looks;  // the first set flag chooses; none: a1
