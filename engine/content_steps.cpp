@@ -15,11 +15,11 @@ ContentAction all(std::vector<ContentAction> steps) {
 }
 
 ContentAction stopOn(const std::string& label) {
-    return {[label](ZoomContext& c) { c.closeUp->gotoAndStop(label); }, {needs::closeUpLabel(label)}};
+    return {[label](ZoomContext& c) { c.closeUp.gotoAndStop(label); }, {needs::closeUpLabel(label)}};
 }
 
 ContentAction playFrom(const std::string& label) {
-    return {[label](ZoomContext& c) { c.closeUp->gotoAndPlay(label); }, {needs::closeUpLabel(label)}};
+    return {[label](ZoomContext& c) { c.closeUp.gotoAndPlay(label); }, {needs::closeUpLabel(label)}};
 }
 
 ContentAction ifFlag(int flag, const std::string& label, ContentAction otherwise) {
@@ -27,7 +27,7 @@ ContentAction ifFlag(int flag, const std::string& label, ContentAction otherwise
     needed.insert(needed.end(), otherwise.needs().begin(), otherwise.needs().end());
     return {[flag, label, otherwise = std::move(otherwise)](ZoomContext& c) {
                 if (c.level.flag(flag) == 1)
-                    c.closeUp->gotoAndStop(label);
+                    c.closeUp.gotoAndStop(label);
                 else if (otherwise)
                     otherwise(c);
             },
@@ -52,7 +52,7 @@ ContentAction offer(std::vector<int> items) {
     std::vector<ContentNeed> needed;
     for (int item : items) needed.push_back(needs::closeUpChild(pickUpName(item)));
     return {[items = std::move(items)](ZoomContext& c) {
-                if (!items.empty()) c.level.SINGLE_OBJECT_PROC_FUN(c.closeUp, items);
+                if (!items.empty()) c.level.SINGLE_OBJECT_PROC_FUN(c.closeUp.get(), items);
             },
             std::move(needed)};
 }
@@ -80,15 +80,14 @@ ContentAction armHotspot(const std::string& handlerName, ContentAction onTap) {
     std::vector<ContentNeed> needed{needs::closeUpChild(kHotspot)};
     needed.insert(needed.end(), onTap.needs().begin(), onTap.needs().end());
     return {[handlerName, onTap = std::move(onTap)](ZoomContext& c) {
-        platform::Clip* hotspot = c.closeUp->child(kHotspot);
+        platform::Clip* hotspot = c.closeUp.child(kHotspot);
         if (!hotspot) return;
         LevelOperations* level = &c.level;
-        ZoomContext captured = c;
-        platform::ClipRef hotspotRef(hotspot), closeUpRef(c.closeUp);
-        level->onTap(hotspot, handlerName, [level, handlerName, onTap, captured, hotspotRef, closeUpRef](platform::PointerEvent&) {
+        platform::ClipRef hotspotRef(hotspot);
+        // The context outlives this call in the handler; its clips are weak handles.
+        level->onTap(hotspot, handlerName, [level, handlerName, onTap, kept = c, hotspotRef](platform::PointerEvent&) {
             level->offTap(hotspotRef.get(), handlerName);
-            ZoomContext now = captured;
-            now.closeUp = closeUpRef.get();
+            ZoomContext now = kept;
             if (now.closeUp) onTap(now);
         });
     }, std::move(needed)};
@@ -107,10 +106,10 @@ ContentAction roomLookByFlags(std::vector<std::pair<int, std::string>> looks, st
                 label = look;
                 break;
             }
-        c.roomLook->gotoAndStop(label);
+        c.roomLook.gotoAndStop(label);
         for (int item : prizeCopies)
             if (c.level.taken(item))
-                if (platform::Clip* copy = c.roomLook->child(pickUpName(item))) copy->setVisible(false);
+                if (platform::Clip* copy = c.roomLook.child(pickUpName(item))) copy->setVisible(false);
     }, std::move(needed)};
 }
 
@@ -118,7 +117,7 @@ ContentAction offerInRoomLook(std::vector<int> items) {
     std::vector<ContentNeed> needed;
     for (int item : items) needed.push_back(needs::roomLookChild(pickUpName(item)));
     return {[items = std::move(items)](ZoomContext& c) {
-                if (c.roomLook) c.level.SINGLE_OBJECT_PROC_FUN(c.roomLook, items);
+                if (c.roomLook) c.level.SINGLE_OBJECT_PROC_FUN(c.roomLook.get(), items);
             },
             std::move(needed)};
 }

@@ -67,11 +67,11 @@ ContentAction roomLook(const ExitDoorSpec& spec) {
     return {[spec](ZoomContext& c) {
                 if (!c.roomLook) return;
                 if (c.level.flag(spec.showDoorFlag) == 1) {
-                    c.roomLook->gotoAndStop("a2");
+                    c.roomLook.gotoAndStop("a2");
                     // The door shows a1, so its a1 action runs right after this one.
-                    bindDoor(c.level, c.roomLook->child(kDoor), spec);
+                    bindDoor(c.level, c.roomLook.child(kDoor), spec);
                 } else {
-                    c.roomLook->gotoAndStop("a1");
+                    c.roomLook.gotoAndStop("a1");
                 }
             },
             {needs::roomLookLabel("a1"), needs::roomLookLabel("a2"),
@@ -91,7 +91,7 @@ LabelSteps lockWithoutSubZoom(const ExitDoorSpec& spec) {
 LabelSteps lockInSubZoom(const ExitDoorSpec& spec) {
     ContentAction enterSubZoom = [](ZoomContext& c) {
         c.level.setSubZoom(c.closeUp);
-        c.closeUp->gotoAndStop("a2");
+        c.closeUp.gotoAndStop("a2");
     };
     ContentAction leaveSubZoom = [](ZoomContext& c) {
         c.level.clearSubZoom();

@@ -55,7 +55,7 @@ void LevelController::IN_WIN_FUN(int n) {
     platform::ClipRef inner = window->child("in_" + std::to_string(n));
     if (!content || !inner) return;
     bindContentLabels(inner.get(), content->labels,
-                      [this, n, inner] { return ZoomContext{*this, n, nullptr, inner.get(), nullptr}; });
+                      [this, n, inner] { return ZoomContext{*this, n, {}, inner.get(), {}}; });
 }
 
 bool LevelController::openWindowFor(int item) {

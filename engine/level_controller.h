@@ -171,7 +171,7 @@ public:
     }
     bool taken(int item) const override;
     void showIcon(int item) override;
-    void setSubZoom(platform::Clip* closeUp) override { DOWN_CLIP = closeUp; }
+    void setSubZoom(platform::ClipRef closeUp) override { DOWN_CLIP = std::move(closeUp); }
     void clearSubZoom() override { DOWN_CLIP.reset(); }
     void onTap(platform::Clip* clip, const std::string& name,
                std::function<void(platform::PointerEvent&)> handler) override;

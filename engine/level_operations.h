@@ -51,7 +51,7 @@ public:
     // The Down operation: back from the zoom shot shown (or its deeper look) to the room.
     virtual void DOWN_SET_FUN() = 0;
     // The close-up is a deeper look: the Down arrow returns it to its a1 first.
-    virtual void setSubZoom(platform::Clip* closeUp) = 0;
+    virtual void setSubZoom(platform::ClipRef closeUp) = 0;
     virtual void clearSubZoom() = 0;
 
     // ---- the end of play, as the exit door brings it ----

@@ -196,7 +196,7 @@ void LevelController::Z_FUN(int n) {
         {"a2",
          [this, spotRef, context, content] {
              spotRef.gotoAndStop("a2");
-             bindContentLabels(context().closeUp, content->closeUp, context);
+             bindContentLabels(context().closeUp.get(), content->closeUp, context);
          }}};
     if (content->afterLook)
         actions.push_back({"a3", [spotRef, context, content] {

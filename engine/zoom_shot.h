@@ -14,13 +14,14 @@
 
 namespace engine {
 
-// What a content action works on.
+// What a content action works on. The clips are weak handles, so a context kept in a
+// handler past the call that got it finds a clip gone rather than dangling.
 struct ZoomContext {
     LevelOperations& level;
-    int number;                  // the zoom shot N, or the window n for window content
-    platform::Clip* zoomShot;    // m<N> (null for window content)
-    platform::Clip* closeUp;     // m<N>_1, or in_<n> for window content
-    platform::Clip* roomLook;    // m<N>_2 where the content has one
+    int number;                   // the zoom shot N, or the window n for window content
+    platform::ClipRef zoomShot;   // m<N> (empty for window content)
+    platform::ClipRef closeUp;    // m<N>_1, or in_<n> for window content
+    platform::ClipRef roomLook;   // m<N>_2 where the content has one
 };
 
 // A name an action looks up when it runs, relative to the clips it works on: the start-up

@@ -48,7 +48,7 @@ ContentAction setUpDials(std::shared_ptr<const DialLock> d) {
         engine::LevelOperations* level = &c.level;
         platform::ClipRef closeUp(c.closeUp);
         for (int i = 1; i <= d->dials(); ++i) {
-            platform::Clip* dial = dialOf(c.closeUp, i);
+            platform::Clip* dial = dialOf(c.closeUp.get(), i);
             if (!dial) continue;
             dial->num = i;
             dial->gotoAndStop(1);

@@ -41,7 +41,7 @@ std::vector<engine::ContentNeed> numberedParts(const char* prefix, int count) {
 ContentAction subTargetsShown(std::vector<SubTarget> targets) {
     std::vector<engine::ContentNeed> needed;
     for (const SubTarget& t : targets) needed.push_back(engine::needs::closeUpChild(subTargetName(t.item)));
-    return {[targets = std::move(targets)](ZoomContext& c) { showSubTargets(c.level, c.closeUp, targets); },
+    return {[targets = std::move(targets)](ZoomContext& c) { showSubTargets(c.level, c.closeUp.get(), targets); },
             std::move(needed)};
 }
 
@@ -69,13 +69,13 @@ void applyRoomLook(engine::ZoomShotContent& zoomShot, const RoomLook& look) {
     zoomShot.roomLook = {[look](ZoomContext& c) {
                              for (const auto& [flag, label] : look.looks)
                                  if (c.level.flag(flag) == 1) {
-                                     c.zoomShot->gotoAndStop(label);
+                                     c.zoomShot.gotoAndStop(label);
                                      return;
                                  }
-                             showSubTargets(c.level, c.zoomShot, look.subTargets);
+                             showSubTargets(c.level, c.zoomShot.get(), look.subTargets);
                          },
                          std::move(looks)};
-    zoomShot.afterLook = {[copies = look.prizeCopies](ZoomContext& c) { hideTakenCopies(c, c.zoomShot, copies); },
+    zoomShot.afterLook = {[copies = look.prizeCopies](ZoomContext& c) { hideTakenCopies(c, c.zoomShot.get(), copies); },
                           std::move(copies)};
 }
 
@@ -83,7 +83,7 @@ ContentAction closedLabel(ClosedLabel closed) {
     ContentAction onTap = [closed](ZoomContext& c) {
         if (closed.tapSetsFlag) c.level.setFlag(closed.tapSetsFlag);
         if (closed.registersSubZoom) c.level.setSubZoom(c.closeUp);
-        c.closeUp->gotoAndStop(closed.opensTo);
+        c.closeUp.gotoAndStop(closed.opensTo);
     };
     ContentAction arm = engine::steps::armHotspot(closed.hotspotHandler, std::move(onTap));
     std::vector<engine::ContentNeed> needed{engine::needs::closeUpLabel(closed.label),
@@ -93,11 +93,11 @@ ContentAction closedLabel(ClosedLabel closed) {
     needed.insert(needed.end(), arm.needs().begin(), arm.needs().end());
     return {[closed, arm](ZoomContext& c) {
         if (closed.skipFlag && c.level.flag(closed.skipFlag) == 1) {
-            c.closeUp->gotoAndStop(closed.skipTo);
+            c.closeUp.gotoAndStop(closed.skipTo);
             return;
         }
-        c.closeUp->gotoAndStop(closed.label);
-        showSubTargets(c.level, c.closeUp, closed.subTargets);
+        c.closeUp.gotoAndStop(closed.label);
+        showSubTargets(c.level, c.closeUp.get(), closed.subTargets);
         arm(c);
     }, std::move(needed)};
 }
@@ -108,12 +108,12 @@ ContentAction waitLabel(ItemStep step, std::string faceLabel) {
     for (const SubTarget& t : step.subTargets) needed.push_back(engine::needs::closeUpChild(subTargetName(t.item)));
     return {[step, faceLabel](ZoomContext& c) {
         if (c.level.flag(step.flag) == 1) {
-            c.closeUp->gotoAndStop(faceLabel);
+            c.closeUp.gotoAndStop(faceLabel);
             return;
         }
-        c.closeUp->gotoAndStop(step.waitLabel);
+        c.closeUp.gotoAndStop(step.waitLabel);
         if (step.waitOpensGate) c.level.EnabledFunc();
-        showSubTargets(c.level, c.closeUp, step.subTargets);
+        showSubTargets(c.level, c.closeUp.get(), step.subTargets);
     }, std::move(needed)};
 }
 
@@ -130,10 +130,10 @@ ContentAction faceLabel(std::string label, int solvedFlag, std::string endLabel,
     needed.insert(needed.end(), setUp.needs().begin(), setUp.needs().end());
     return {[label, solvedFlag, endLabel, opensGate, setUp](ZoomContext& c) {
         if (c.level.flag(solvedFlag) == 1) {
-            c.closeUp->gotoAndStop(endLabel);
+            c.closeUp.gotoAndStop(endLabel);
             return;
         }
-        c.closeUp->gotoAndStop(label);
+        c.closeUp.gotoAndStop(label);
         if (opensGate) c.level.EnabledFunc();
         setUp(c);
     }, std::move(needed)};

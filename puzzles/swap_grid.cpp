@@ -163,7 +163,7 @@ ContentAction moveFun1(std::shared_ptr<Grid> g) {
         engine::LevelOperations* level = &c.level;
         platform::ClipRef closeUp(c.closeUp);
         for (int n = 1; n <= g->table.tiles(); ++n) {
-            platform::Clip* tile = tileOf(c.closeUp, n);
+            platform::Clip* tile = tileOf(c.closeUp.get(), n);
             if (!tile) continue;
             tile->gotoAndStop(g->table.start[n - 1]);
             tile->num = n;

@@ -45,7 +45,7 @@ ContentAction setUpTiles(std::shared_ptr<const TogglePanel> p) {
         engine::LevelOperations* level = &c.level;
         platform::ClipRef closeUp(c.closeUp);
         for (int i = 1; i <= p->tiles(); ++i) {
-            platform::Clip* tile = tileOf(c.closeUp, i);
+            platform::Clip* tile = tileOf(c.closeUp.get(), i);
             if (!tile) continue;
             tile->gotoAndStop(1);
             level->onTap(tile, handlerName(*p), [p, level, closeUp](platform::PointerEvent& e) {

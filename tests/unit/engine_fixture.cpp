@@ -84,7 +84,7 @@ engine::LabelSteps restingLabels(std::vector<int> offered, std::vector<int> priz
     using namespace engine::steps;
     auto subTargetsRest = [](engine::ZoomContext& c) {
         for (int item = 1; item <= kItems; ++item)
-            if (platform::Clip* sub = c.closeUp->child("s_" + std::to_string(item))) sub->gotoAndStop("a1");
+            if (platform::Clip* sub = c.closeUp.child("s_" + std::to_string(item))) sub->gotoAndStop("a1");
     };
     return {{"a1", all({stopOn("a1"), subTargetsRest, offer(std::move(offered))})},
             {"a2", gateClosed()},

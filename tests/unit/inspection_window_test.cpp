@@ -29,7 +29,7 @@ public:
 // Window content that records each time its entry action runs.
 engine::WindowContent countingWindow(int window, int* entries) {
     return {window, {{"a1", [entries](engine::ZoomContext& c) {
-                          c.closeUp->gotoAndStop("a1");
+                          c.closeUp.gotoAndStop("a1");
                           ++*entries;
                       }}}};
 }
@@ -142,8 +142,8 @@ TEST_F(WindowTest, CopiesFoundInsideCountForTheRuleWhetherOrNotTheyFlyIn) {
     def.GME_IN_WIN_OBJ_ARR[1] = WindowRule{{2, 2}, {Value("8_1"), Value("8_2")}};
     engine::WindowContent inside = restingWindow(1);
     inside.labels[0].second = [](engine::ZoomContext& c) {
-        c.closeUp->gotoAndStop("a1");
-        c.level.MULTIPLE_OBJECT_PROC_FUN(c.closeUp, {kCopiesItem}, {{1, 2}});
+        c.closeUp.gotoAndStop("a1");
+        c.level.MULTIPLE_OBJECT_PROC_FUN(c.closeUp.get(), {kCopiesItem}, {{1, 2}});
     };
     begin({inside}, {kWindowItem1});
     pressSlot(0);

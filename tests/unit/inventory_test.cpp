@@ -175,7 +175,7 @@ protected:
         engine::ZoomShotContent spot = restingSpot(1);
         spot.closeUp[0].second = engine::steps::all(
             {engine::steps::stopOn("a1"), [](engine::ZoomContext& c) {
-                 c.level.MULTIPLE_OBJECT_PROC_FUN(c.closeUp, {kCopiesItem}, {{1, 2, 3}});
+                 c.level.MULTIPLE_OBJECT_PROC_FUN(c.closeUp.get(), {kCopiesItem}, {{1, 2, 3}});
              }});
         startNewGame({{spot}, {}});
         openZoomShot(1);
