@@ -11,8 +11,8 @@
 
 #include "engine/level_content.h"
 #include "engine/level_definition.h"
-#include "engine/room_constants.h"
 #include "engine/level_operations.h"
+#include "engine/room_constants.h"
 #include "engine/shell_access.h"
 #include "engine/zoom_shot.h"
 #include "platform/clip.h"
