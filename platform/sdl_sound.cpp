@@ -2,7 +2,24 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace platform {
+namespace {
+
+// How often a finished click is looked for, once its own length has passed.
+constexpr Uint32 kDrainCheckMs = 20;
+
+// On SDL's timer thread. The device id is the whole state, so a sound already gone leaves
+// nothing dangling: a closed device only makes the calls fail.
+Uint32 pauseWhenDrained(Uint32 /*interval*/, void* device) {
+    const auto id = static_cast<SDL_AudioDeviceID>(reinterpret_cast<std::uintptr_t>(device));
+    if (SDL_GetQueuedAudioSize(id) > 0) return kDrainCheckMs;
+    SDL_PauseAudioDevice(id, 1);
+    return 0;
+}
+
+}  // namespace
 
 SdlSound::SdlSound(DebugLog* log) : log_(log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -24,11 +41,16 @@ SdlSound::SdlSound(DebugLog* log) : log_(log) {
         return;
     }
     click_ = synthesiseClick(kSampleRate);
-    SDL_PauseAudioDevice(device_, 0);
+    // The device stays paused while nothing plays (it opens paused): a running device
+    // keeps SDL's audio thread feeding it silence.
+    timerStarted_ = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
+    if (!timerStarted_) report(std::string("sound stays on between clicks: no timer: ") + SDL_GetError());
 }
 
 SdlSound::~SdlSound() {
+    if (drainCheck_ != 0) SDL_RemoveTimer(drainCheck_);
     if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (timerStarted_) SDL_QuitSubSystem(SDL_INIT_TIMER);
     if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -39,11 +61,25 @@ void SdlSound::play(const std::string& name) {
     const auto bytes = static_cast<Uint32>(click_.size() * sizeof(std::int16_t));
     if (SDL_QueueAudio(device_, click_.data(), bytes) != 0) {
         report(std::string("sound play failed: ") + SDL_GetError());
+        return;
     }
+    SDL_PauseAudioDevice(device_, 0);
+    if (!timerStarted_) return;
+    // One check at a time, due when the click should have ended.
+    if (drainCheck_ != 0) SDL_RemoveTimer(drainCheck_);
+    const auto clickMs = static_cast<Uint32>(click_.size() * 1000 / kSampleRate);
+    drainCheck_ = SDL_AddTimer(clickMs + kDrainCheckMs, pauseWhenDrained,
+                               reinterpret_cast<void*>(static_cast<std::uintptr_t>(device_)));
 }
 
 void SdlSound::stopAll() {
-    if (device_ != 0) SDL_ClearQueuedAudio(device_);
+    if (device_ == 0) return;
+    SDL_ClearQueuedAudio(device_);
+    if (timerStarted_) SDL_PauseAudioDevice(device_, 1);
+}
+
+bool SdlSound::playing() const {
+    return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
 }
 
 std::size_t SdlSound::queuedBytes() const {

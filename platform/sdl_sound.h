@@ -1,6 +1,7 @@
 #pragma once
 // Sound through SDL audio. The sounds are synthesised at start-up, so there are no sound
-// files to ship. Without an audio device the service stays silent and says why once.
+// files to ship. Without an audio device the service stays silent and says why once. The
+// device is paused while nothing plays.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,13 +30,17 @@ public:
     std::uint32_t device() const { return device_; }
     // Bytes still waiting to be played.
     std::size_t queuedBytes() const;
+    // Whether the device runs: from a play until its click has been played out.
+    bool playing() const;
 
 private:
     void report(const std::string& line);
 
     DebugLog* log_;
     bool subsystemStarted_ = false;
+    bool timerStarted_ = false;
     std::uint32_t device_ = 0;
+    int drainCheck_ = 0;  // the SDL timer that pauses the device once the click is out
     std::vector<std::int16_t> click_;
 };
 

@@ -78,6 +78,35 @@ TEST_F(SdlSoundTest, DummyDeviceQueuesTheClickRestartsItAndStops) {
     sound.stopAll();
 }
 
+// A running device keeps SDL's audio thread feeding it silence, so it runs only while a
+// click plays: paused at start, running from a tap, paused again once the click is out or
+// stopped.
+TEST_F(SdlSoundTest, DeviceRunsOnlyWhileAClickPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    DebugLog log;
+    SdlSound sound(&log);
+    ASSERT_TRUE(sound.available()) << (log.lines().empty() ? "" : log.lines().front());
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_FALSE(sound.playing()) << "nothing played yet";
+
+    sound.play("Unknown");
+    EXPECT_FALSE(sound.playing()) << "an unknown name plays nothing";
+
+    sound.play("Button");
+    EXPECT_TRUE(sound.playing());
+    // The dummy driver plays the 50 ms click out in real time; a generous deadline only
+    // keeps a broken pause from hanging the suite.
+    const Uint32 deadline = SDL_GetTicks() + 5000;
+    while (sound.playing() && !SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) SDL_Delay(5);
+    EXPECT_FALSE(sound.playing()) << "paused once the click is out";
+    EXPECT_EQ(sound.queuedBytes(), 0u);
+
+    sound.play("Button");
+    EXPECT_TRUE(sound.playing()) << "a later tap plays again";
+    sound.stopAll();
+    EXPECT_FALSE(sound.playing()) << "stopped is paused at once";
+}
+
 TEST_F(SdlSoundTest, MissingDriverLeavesAWorkingSilentServiceAndOneLogLine) {
     setenv("SDL_AUDIODRIVER", "nonexistent", 1);
     DebugLog log;
@@ -88,6 +117,7 @@ TEST_F(SdlSoundTest, MissingDriverLeavesAWorkingSilentServiceAndOneLogLine) {
         sound.play("Unknown");
         sound.stopAll();
         EXPECT_EQ(sound.queuedBytes(), 0u);
+        EXPECT_FALSE(sound.playing());
     }
     ASSERT_EQ(log.lines().size(), 1u);
     const std::string& line = log.lines().front();
