@@ -1,5 +1,8 @@
 #include "app/command_line.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <charconv>
 
 namespace app {
@@ -17,57 +20,64 @@ std::string usage() {
            "  --bare          run the content's Root symbol without the game (runtime tests)\n";
 }
 
+namespace {
+
+// A value its option does not take. CLI11 would put its own "--name: " before a validator's
+// text; thrown from the option's check instead, the message reaches the user as written here.
+[[noreturn]] void refuse(const std::string& message) {
+    throw CLI::ParseError(message, CLI::ExitCodes::ValidationError);
+}
+
+}  // namespace
+
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     cl.assetsDir = ESCAPE_ASSETS_DIR;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return std::nullopt;
-            }
-            return args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            cl.help = true;
-        } else if (a == "--bare") {
-            cl.bare = true;
-        } else if (a == "--script" || a == "--data-dir" || a == "--assets" || a == "--ads" || a == "--network" ||
-                   a == "--scale") {
-            auto v = value();
-            if (!v) return std::nullopt;
-            if (a == "--script") cl.script = *v;
-            if (a == "--data-dir") cl.dataDir = *v;
-            if (a == "--assets") cl.assetsDir = *v;
-            if (a == "--ads") {
-                auto mode = platform::adModeNamed(*v);
-                if (!mode) {
-                    error = "--ads takes unsupported, nofill or fill";
-                    return std::nullopt;
-                }
-                cl.adMode = *mode;
-            }
-            if (a == "--network") {
-                if (*v != "up" && *v != "down") {
-                    error = "--network takes up or down";
-                    return std::nullopt;
-                }
-                cl.networkUp = *v == "up";
-            }
-            if (a == "--scale") {
-                // The whole value must be the number: "2abc" is not 2.
-                const char* end = v->data() + v->size();
-                auto [stop, fault] = std::from_chars(v->data(), end, cl.scale);
-                if (fault != std::errc() || stop != end || cl.scale < 1 || cl.scale > 8) {
-                    error = "--scale takes a whole number from 1 to 8";
-                    return std::nullopt;
-                }
-            }
-        } else {
-            error = "unknown option " + a;
-            return std::nullopt;
-        }
+
+    CLI::App cli("escape-room");
+    // usage() is the help text: --help only asks for it, and main prints it.
+    cli.set_help_flag();
+    // Words no option takes are gathered and refused below, by name.
+    cli.allow_extras();
+    // An option given twice takes its last value, each of them checked.
+    cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+
+    cli.add_flag("-h,--help", cl.help);
+    cli.add_flag("--bare", cl.bare);
+    cli.add_option("--script", cl.script);
+    cli.add_option("--data-dir", cl.dataDir);
+    cli.add_option("--assets", cl.assetsDir);
+    cli.add_option_function<std::string>("--ads", [&](const std::string& v) { cl.adMode = *platform::adModeNamed(v); })
+        ->each([](const std::string& v) {
+            if (!platform::adModeNamed(v)) refuse("--ads takes unsupported, nofill or fill");
+        });
+    cli.add_option_function<std::string>("--network", [&](const std::string& v) { cl.networkUp = v == "up"; })
+        ->each([](const std::string& v) {
+            if (v != "up" && v != "down") refuse("--network takes up or down");
+        });
+    cli.add_option("--scale", cl.scale)->each([](const std::string& v) {
+        // The whole value must be the number: "2abc" is not 2, nor is " 2".
+        int scale = 0;
+        auto [stop, fault] = std::from_chars(v.data(), v.data() + v.size(), scale);
+        if (fault != std::errc() || stop != v.data() + v.size() || scale < 1 || scale > 8)
+            refuse("--scale takes a whole number from 1 to 8");
+    });
+
+    std::vector<std::string> words(args.rbegin(), args.rend());  // CLI11 reads them from the back
+    try {
+        cli.parse(words);
+    } catch (const CLI::ArgumentMismatch&) {
+        // Only running out of words leaves an option without its value: the last word is it.
+        std::string option = args.back().substr(0, args.back().find('='));
+        error = option + " needs a value";
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    if (auto extra = cli.remaining(); !extra.empty()) {
+        error = "unknown option " + extra.front();
+        return std::nullopt;
     }
     return cl;
 }

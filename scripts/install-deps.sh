@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake make g++ pkg-config
   clang libclang-rt-14-dev
-  libsdl2-dev libcairo2-dev libfontconfig-dev libpng-dev nlohmann-json3-dev
+  libsdl2-dev libcairo2-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth

@@ -122,6 +122,8 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheOptionNamed) {
         {{"--scale", "4294967298"}, "--scale"}, {{"--scale"}, "--scale needs a value"},
         {{"--ads", "Fill"}, "--ads"},       {{"--ads", "fill "}, "--ads"},
         {{"--network", "upx"}, "--network"}, {{"--script", "a.scn", "--bogus"}, "unknown option --bogus"},
+        // Every value given is checked, not only the last one taken.
+        {{"--scale", "0", "--scale", "2"}, "--scale"}, {{"--script", "a.scn", "stray"}, "unknown option stray"},
     };
     for (const BadOptions& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -138,6 +140,20 @@ TEST(CommandLineTest, GoodValuesAreTaken) {
     EXPECT_EQ(cl->scale, 8);
     EXPECT_EQ(cl->adMode, platform::AdMode::NoFill);
     EXPECT_FALSE(cl->networkUp);
+}
+
+TEST(CommandLineTest, PathsAndFlagsAreTakenWhole) {
+    std::string error;
+    auto cl = app::parseCommandLine({"--script", "my play.scn", "--data-dir", "saves dir", "--assets", "art", "--bare", "-h",
+                                     "--scale", "1", "--scale", "3"},
+                                    error);
+    ASSERT_TRUE(cl.has_value()) << error;
+    EXPECT_EQ(cl->script, std::filesystem::path("my play.scn"));
+    EXPECT_EQ(cl->dataDir, std::filesystem::path("saves dir"));
+    EXPECT_EQ(cl->assetsDir, std::filesystem::path("art"));
+    EXPECT_TRUE(cl->bare);
+    EXPECT_TRUE(cl->help);
+    EXPECT_EQ(cl->scale, 3);  // the last of a repeated option counts
 }
 
 }  // namespace
