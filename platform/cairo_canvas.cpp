@@ -14,6 +14,7 @@
 #include <numbers>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -608,33 +609,76 @@ CairoCanvas::IntBox CairoCanvas::applyGlow(cairo_surface_t* group, const IntBox&
     return region;
 }
 
+namespace {
+
+// A picture is kept per linear part of the transform (scale, rotation, skew) to within
+// this step, and per sub-pixel position to within an eighth of a pixel: close enough that
+// painting it again cannot be told from drawing in place.
+constexpr double kScaleStep = 1.0 / 4096;
+constexpr double kSubPixelSteps = 8;
+
+std::uint64_t mixed(std::uint64_t hash, std::int64_t value) {
+    // The 64-bit FNV-style mix: distinct transforms get distinct keys in practice.
+    hash ^= std::uint64_t(value) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    return hash * 1099511628211ull;
+}
+
+}  // namespace
+
+std::size_t CairoCanvas::cacheBudgetPixels() const {
+    return kCacheScreens * std::size_t(width()) * std::size_t(height());
+}
+
 void CairoCanvas::drawCached(std::uint64_t key, double x, double y, double w, double h,
                              const std::function<void(Canvas&)>& draw) {
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
-    bool translationOnly = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
-    if (!drawing() || !translationOnly || w <= 0 || h <= 0) {
+    if (!drawing() || !(w > 0) || !(h > 0)) {
         draw(*this);
         return;
     }
-    // The picture is drawn at the same sub-pixel offset it is painted at, so it matches
-    // drawing in place; a margin keeps anti-aliased edges whole.
+    // Where the drawing's bounds land on the device.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    for (auto [ux, uy] : {std::pair{x, y}, std::pair{x + w, y}, std::pair{x, y + h}, std::pair{x + w, y + h}}) {
+        double dx = m.xx * ux + m.xy * uy + m.x0, dy = m.yx * ux + m.yy * uy + m.y0;
+        if (first) {
+            x0 = x1 = dx, y0 = y1 = dy, first = false;
+        } else {
+            x0 = std::min(x0, dx), y0 = std::min(y0, dy), x1 = std::max(x1, dx), y1 = std::max(y1, dy);
+        }
+    }
+    // A picture several canvases large is mostly off screen (a zoom far in): not kept.
+    const double deviceW = x1 - x0, deviceH = y1 - y0;
+    if (!std::isfinite(deviceW) || !std::isfinite(deviceH) || deviceW * deviceH > 4.0 * width() * height()) {
+        draw(*this);
+        return;
+    }
+    // The picture is drawn at the sub-pixel offset of its first use, so that it matches
+    // drawing in place there (text is placed on whole pixels, so a glyph could otherwise
+    // jump a pixel), and serves offsets within the same eighth of a pixel after that. A
+    // margin keeps anti-aliased edges whole.
     constexpr int kMargin = 2;
-    double left = m.x0 + x, top = m.y0 + y;
-    double pixelX = std::floor(left) - kMargin, pixelY = std::floor(top) - kMargin;
-    double fractionX = std::round((left - std::floor(left)) * 8) / 8;
-    double fractionY = std::round((top - std::floor(top)) * 8) / 8;
-    std::uint64_t fullKey = key ^ (std::uint64_t(fractionX * 8) << 56) ^ (std::uint64_t(fractionY * 8) << 60);
+    double pixelX = std::floor(x0) - kMargin, pixelY = std::floor(y0) - kMargin;
+    std::uint64_t fullKey = key;
+    for (double part : {m.xx, m.yx, m.xy, m.yy}) fullKey = mixed(fullKey, std::llround(part / kScaleStep));
+    fullKey = mixed(fullKey, std::llround((x0 - std::floor(x0)) * kSubPixelSteps));
+    fullKey = mixed(fullKey, std::llround((y0 - std::floor(y0)) * kSubPixelSteps));
     auto found = cacheIndex_.find(fullKey);
     if (found == cacheIndex_.end()) {
-        int pw = int(std::ceil(w + fractionX)) + 2 * kMargin, ph = int(std::ceil(h + fractionY)) + 2 * kMargin;
+        int pw = int(std::ceil(deviceW)) + 1 + 2 * kMargin;
+        int ph = int(std::ceil(deviceH)) + 1 + 2 * kMargin;
         auto picture = std::make_unique<CairoCanvas>(pw, ph);
-        picture->transform({1, 0, 0, 1, kMargin + fractionX - x, kMargin + fractionY - y});
+        // The same transform, moved by whole pixels so that the margin's corner sits at
+        // the picture's top left.
+        const double shiftX = -pixelX, shiftY = -pixelY;
+        picture->transform({m.xx, m.yx, m.xy, m.yy, m.x0 + shiftX, m.y0 + shiftY});
         draw(*picture);
         cachedPixels_ += std::size_t(pw) * std::size_t(ph);
         cache_.push_front({fullKey, std::move(picture), 0, 0});
         cacheIndex_[fullKey] = cache_.begin();
-        while (cachedPixels_ > kCachePixels && cache_.size() > 1) {
+        const std::size_t budget = cacheBudgetPixels();
+        while (cachedPixels_ > budget && cache_.size() > 1) {
             auto& last = cache_.back();
             cachedPixels_ -= std::size_t(last.picture->width()) * std::size_t(last.picture->height());
             cacheIndex_.erase(last.key);
@@ -646,7 +690,9 @@ void CairoCanvas::drawCached(std::uint64_t key, double x, double y, double w, do
     }
     CairoCanvas& picture = *found->second->picture;
     cairo_surface_flush(picture.surface_);
-    if (openLayers_ > 0) noteDrawn(x, y, x + w, y + h, kMargin);
+    if (openLayers_ > 0) {
+        addDrawn({pixelX, pixelY, pixelX + picture.width(), pixelY + picture.height(), false});
+    }
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_new_path(cr_);

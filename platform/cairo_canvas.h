@@ -58,11 +58,15 @@ public:
     void beginLayer() override;
     void endLayer(double alpha, const Glow* glow) override;
 
-    // Pictures are kept while the transform is a plain translation (the stage's usual
-    // case), at most kCachePixels of them, the least recently used going first.
+    // Pictures are kept per key, per scale and rotation of the transform and per
+    // sub-pixel position, at most kCacheScreens canvases' worth of pixels of them, the
+    // least recently used going first. One of several canvases' size is drawn in place.
     void drawCached(std::uint64_t key, double x, double y, double w, double h,
                     const std::function<void(Canvas&)>& draw) override;
-    static constexpr std::size_t kCachePixels = 4 * 1024 * 1024;
+    static constexpr std::size_t kCacheScreens = 16;
+    std::size_t cacheBudgetPixels() const;
+    // What the kept pictures hold now, in pixels.
+    std::size_t cachedPixels() const { return cachedPixels_; }
 
 private:
     struct CachedPicture {
