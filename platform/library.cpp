@@ -6,56 +6,23 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <cstdint>
-#include <limits>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
+#include "platform/json_reader.h"
 
 namespace platform {
 namespace {
 
-using json = nlohmann::json;
-
-// Where a value sits in a content file, for messages: "file: symbols.Loader.shapes[2].fill".
-struct Place {
-    std::string file;
-    std::string path;
-    Place operator/(const std::string& key) const { return {file, path.empty() ? key : path + "." + key}; }
-    Place operator[](std::size_t i) const { return {file, path + "[" + std::to_string(i) + "]"}; }
-    [[noreturn]] void fail(const std::string& problem) const {
-        throw ContentError(file + ": " + (path.empty() ? std::string("top level") : path) + ": " + problem);
-    }
-};
-
-void allowOnly(const json& obj, const Place& at, std::initializer_list<const char*> keys) {
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        bool known = std::any_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; });
-        if (!known) at.fail("unknown key \"" + it.key() + "\"");
-    }
-}
+// Places, key checks and typed values come from the shared reader (platform/json_reader.h);
+// what is here reads the clip library's own shapes, paths and timelines.
+using json = Json;
 
 // A member or the fallback, by reference: content values are never copied, since copying
 // recurses once per level of nesting and a file may nest lists without bound.
 const json& memberOr(const json& obj, const char* key, const json& fallback) {
     auto it = obj.find(key);
     return it == obj.end() ? fallback : *it;
-}
-
-// A whole number that an int holds: larger ones are refused, never wrapped to a small frame.
-bool isWholeInt(const json& v) {
-    if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max());
-    if (!v.is_number_integer()) return false;
-    const auto n = v.get<std::int64_t>();
-    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max();
-}
-
-double number(const json& v, const Place& at) {
-    if (!v.is_number()) at.fail("expected a number");
-    return v.get<double>();
 }
 
 double numberOr(const json& obj, const char* key, double fallback, const Place& at) {
@@ -65,14 +32,7 @@ double numberOr(const json& obj, const char* key, double fallback, const Place& 
 
 bool boolOr(const json& obj, const char* key, bool fallback, const Place& at) {
     auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    if (!it->is_boolean()) (at / key).fail("expected true or false");
-    return it->get<bool>();
-}
-
-std::string text(const json& v, const Place& at) {
-    if (!v.is_string()) at.fail("expected a text");
-    return v.get<std::string>();
+    return it == obj.end() ? fallback : boolean(*it, at / key);
 }
 
 std::vector<double> numbers(const json& v, const Place& at, std::size_t minCount, std::size_t multiple = 1) {
@@ -475,64 +435,14 @@ std::unique_ptr<Symbol> parseSymbol(const std::string& id, const json& v, const 
     return sym;
 }
 
-// The place of the value the parser was reading when it stopped, followed along from its
-// events: the parser names the line and column of a syntax error, but not of a number too
-// large for a double.
-Place placeOfNumberOutOfRange(const std::string& content, const Place& top) {
-    struct Level {
-        bool array = false;
-        std::size_t index = 0;
-        std::string key;
-    };
-    std::vector<Level> levels;
-    auto follow = [&](int, json::parse_event_t event, json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start: levels.push_back({}); break;
-            case json::parse_event_t::array_start: levels.push_back({true, 0, {}}); break;
-            case json::parse_event_t::key: levels.back().key = parsed.get<std::string>(); break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                levels.pop_back();
-                [[fallthrough]];
-            case json::parse_event_t::value:
-                if (!levels.empty() && levels.back().array) ++levels.back().index;
-                break;
-        }
-        return true;
-    };
-    try {
-        json ignored = json::parse(content, follow);
-    } catch (const json::out_of_range&) {
-    }
-    Place at = top;
-    for (const Level& l : levels) at = l.array ? at[l.index] : at / l.key;
-    return at;
-}
-
-// "number overflow parsing '1e999'" gives the number as written.
-std::string numberWritten(const std::string& parserMessage) {
-    auto first = parserMessage.find('\''), last = parserMessage.rfind('\'');
-    if (first == std::string::npos || last <= first) return "a number";
-    return "number " + parserMessage.substr(first + 1, last - first - 1);
-}
-
-json parseFile(const std::string& content, const Place& top) {
-    try {
-        return json::parse(content);
-    } catch (const json::parse_error& e) {
-        throw ContentError(top.file + ": not valid JSON: " + e.what());
-    } catch (const json::out_of_range& e) {
-        placeOfNumberOutOfRange(content, top).fail(numberWritten(e.what()) + " is out of range");
-    } catch (const json::exception& e) {
-        throw ContentError(top.file + ": not valid JSON: " + e.what());
-    }
-}
-
 }  // namespace
 
 void Library::loadText(const std::string& content, const std::string& fileName) {
+    loadDocument(parseJson(content, fileName), fileName);
+}
+
+void Library::loadDocument(const Json& doc, const std::string& fileName) {
     Place top{fileName, ""};
-    json doc = parseFile(content, top);
     if (!doc.is_object()) top.fail("expected an object with \"symbols\"");
     allowOnly(doc, top, {"frameRate", "symbols", "comment"});
     if (doc.contains("frameRate")) {
@@ -573,11 +483,7 @@ void Library::loadDirectory(const std::filesystem::path& directory) {
     if (ec) throw unreadable(last, ec);
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        if (!in) throw ContentError(f.string() + ": cannot be read");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        loadText(ss.str(), f.string());
+        loadDocument(readJsonFile(f, f.string()), f.string());
     }
     resolve();
 }

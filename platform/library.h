@@ -3,19 +3,17 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/json_reader.h"
 #include "platform/symbol.h"
 
 namespace platform {
 
-// A content file that cannot be used: names the file, the place in it and the problem.
-class ContentError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// A content file that cannot be used: names the file, the place in it and the problem. The
+// clip library is read like every other data file, so its faults are the reader's.
+using ContentError = DataError;
 
 // A name the code relies on: a symbol, optionally a chain of instance names below it,
 // and the labels the clip at the end of that chain must carry.
@@ -46,6 +44,9 @@ public:
     std::size_t size() const { return symbols_.size(); }
 
 private:
+    // Adds the symbols of one parsed file.
+    void loadDocument(const Json& doc, const std::string& fileName);
+
     std::map<std::string, std::unique_ptr<Symbol>> symbols_;
     int frameRate_ = 30;
 };
