@@ -71,7 +71,7 @@ using LabelSteps = std::vector<std::pair<std::string, ContentAction>>;
 struct ZoomShotContent {
     int number = 0;
     ContentAction roomLook;   // on m<N>'s a1, after it has stopped there
-    ContentAction afterLook;  // on m<N>'s a3 (level 3's form), after it has stopped there
+    ContentAction afterLook;  // on m<N>'s a3 (where a room look has its own labels), after it has stopped there
     LabelSteps closeUp;       // the labels of the close-up child m<N>_1
 };
 
