@@ -8,16 +8,19 @@
 namespace app {
 
 std::string usage() {
-    return "usage: escape-room [--script FILE] [--data-dir DIR] [--ads unsupported|nofill|fill]\n"
+    return "usage: escape-room [--script FILE] [--record FILE] [--data-dir DIR] [--ads unsupported|nofill|fill]\n"
            "                   [--network up|down] [--scale N] [--assets DIR] [--bare] [--help]\n"
+           "                   [--analyse-level N]\n"
            "  Without --script the game opens in a window. With --script it plays the scenario\n"
            "  headless on a virtual clock and prints its checks.\n"
+           "  --record FILE   write the window's session to FILE as a scenario that replays it\n"
            "  --data-dir DIR  where saved games live\n"
            "  --ads MODE      the simulated advertising at start (default fill)\n"
            "  --network MODE  whether a connection is reported at start (default up)\n"
            "  --scale N       initial window size, N times 800 by 480 (default 1)\n"
            "  --assets DIR    content directory (default: the game's assets)\n"
-           "  --bare          run the content's Root symbol without the game (runtime tests)\n";
+           "  --bare          run the content's Root symbol without the game (runtime tests)\n"
+           "  --analyse-level N  play level N headless from every reachable state and report dead ends\n";
 }
 
 namespace {
@@ -45,7 +48,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     cli.add_flag("-h,--help", cl.help);
     cli.add_flag("--bare", cl.bare);
     cli.add_option("--script", cl.script);
+    cli.add_option("--analyse-level", cl.analyseLevel);
     cli.add_option("--data-dir", cl.dataDir);
+    cli.add_option("--record", cl.record);
     cli.add_option("--assets", cl.assetsDir);
     cli.add_option_function<std::string>("--ads", [&](const std::string& v) { cl.adMode = *platform::adModeNamed(v); })
         ->each([](const std::string& v) {
@@ -77,6 +82,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (auto extra = cli.remaining(); !extra.empty()) {
         error = "unknown option " + extra.front();
+        return std::nullopt;
+    }
+    if (cl.script && cl.record) {
+        error = "--record records the window; --script plays a scenario without one";
         return std::nullopt;
     }
     return cl;

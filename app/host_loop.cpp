@@ -6,6 +6,16 @@
 #include "app/frame_picture.h"
 
 namespace app {
+namespace {
+
+// Up as the runner's `network` command sets it: some interface is active.
+bool networkUp(const platform::NetworkService& network) {
+    for (const auto& interface : network.interfaces())
+        if (interface.active) return true;
+    return false;
+}
+
+}  // namespace
 
 HostLoop::HostLoop(Session& session, platform::NetworkService& network, const platform::DebugLog& hostLog)
     : session_(session), network_(network), hostLog_(hostLog) {}
@@ -13,8 +23,18 @@ HostLoop::HostLoop(Session& session, platform::NetworkService& network, const pl
 void HostLoop::step(std::int64_t realMicros) {
     // The game sets the network's change callback; what it queues runs right after.
     session_.stage().invoke([this] { network_.poll(); });
+    if (recorder_) {
+        const bool up = networkUp(network_);
+        if (recordedNetworkUp_ && *recordedNetworkUp_ != up) recorder_->network(up);
+        recordedNetworkUp_ = up;
+    }
     platform::Stage& stage = session_.stage();
-    stage.advanceTo(clock_.stageTarget(realMicros, stage.nowMicros(), stage.frameRate()));
+    const std::int64_t target = clock_.stageTarget(realMicros, stage.nowMicros(), stage.frameRate());
+    if (recorder_) {
+        while (stage.nextFrameTime() <= target) stage.advanceTo(stage.nextFrameTime());
+    } else {
+        stage.advanceTo(target);
+    }
     const bool awake = session_.lifecycle().keepingAwake();
     if (screenKeptAwake_ == awake) return;
     screenKeptAwake_ = awake;
@@ -43,7 +63,8 @@ void HostLoop::echoLogs() {
 std::int64_t HostLoop::nextDueRealMicros() const {
     platform::Stage& stage = session_.stage();
     std::int64_t due = stage.nextFrameTime();
-    if (auto timer = stage.timers().nextDue()) due = std::min(due, *timer);
+    // Recorded, a timer waits for the frame pass it comes before.
+    if (auto timer = stage.timers().nextDue(); timer && !recorder_) due = std::min(due, *timer);
     return clock_.realTimeOf(due);
 }
 

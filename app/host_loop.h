@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/session.h"
+#include "app/session_recorder.h"
 #include "app/window_clock.h"
 #include "platform/canvas.h"
 #include "platform/renderer.h"
@@ -33,6 +34,10 @@ public:
     void echoGameLog(bool on) { echoGameLog_ = on; }
     // Told each time the game starts or stops asking to keep the screen awake.
     void onKeepAwake(std::function<void(bool)> keepAwake) { keepAwake_ = std::move(keepAwake); }
+    // While a session is recorded the stage moves in whole frame passes only, so that every
+    // input reaches it at a frame pass, where the replay's `frames N` puts it; the network's
+    // changes are written down as inputs.
+    void record(SessionRecorder* recorder) { recorder_ = recorder; }
 
     // Polls the network and advances the stage to the real time, microseconds since the
     // host started; then tells the keep-awake wish if it changed.
@@ -68,6 +73,8 @@ private:
     LogEcho hostEcho_;
     LogEcho sessionEcho_;
     bool echoGameLog_ = false;
+    SessionRecorder* recorder_ = nullptr;
+    std::optional<bool> recordedNetworkUp_;  // as the recording last had it
 };
 
 }  // namespace app

@@ -59,6 +59,14 @@ int parseInt(const std::string& s, const std::string& what, int lo = std::numeri
     return int(*n);
 }
 
+// A stage coordinate: any number a whole number would fit in, fractions included (a
+// recording made in a scaled window keeps the point the player touched).
+double parseCoordinate(const std::string& s, const std::string& what) {
+    auto n = asNumber(s);
+    if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) return parseInt(s, what);
+    return *n;
+}
+
 // The clock's time `ms` milliseconds after `now`, refused where the microsecond clock
 // would overflow.
 std::int64_t timeAfter(std::int64_t now, int ms, const std::string& what) {
@@ -307,14 +315,16 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
         {"tap", 1, 1, true, "tap takes a path",
          [](ScenarioRunner& r, Words w, Line) { r.tapAt(r.centreOf(*r.resolve(w[1], true))); }},
         {"tapat", 2, 2, true, nullptr, [](ScenarioRunner& r, Words w, Line) {
-             r.tapAt({double(parseInt(w[1], "x")), double(parseInt(w[2], "y"))});
+             r.tapAt({parseCoordinate(w[1], "x"), parseCoordinate(w[2], "y")});
          }},
         {"press", 1, 2, true, "\"press\" takes a path or X Y",
          [](ScenarioRunner& r, Words w, Line) { r.session_->pointerPress(r.pointIn(w)); }},
         {"move", 1, 2, true, "\"move\" takes a path or X Y",
          [](ScenarioRunner& r, Words w, Line) { r.session_->pointerMove(r.pointIn(w)); }},
-        {"release", 0, 0, true, nullptr,
-         [](ScenarioRunner& r, Words, Line) { r.session_->pointerRelease(r.session_->stage().pointer()); }},
+        {"release", 0, 2, true, "\"release\" takes nothing or X Y", [](ScenarioRunner& r, Words w, Line) {
+             if (w.size() == 2) throw ScriptError{"\"release\" takes nothing or X Y"};
+             r.session_->pointerRelease(w.size() == 3 ? r.pointIn(w) : r.session_->stage().pointer());
+         }},
         {"drag", 2, 2, true, nullptr, [](ScenarioRunner& r, Words w, Line) { r.drag(parseInt(w[1], "item", 1), w[2]); }},
         {"key", 1, 1, true, nullptr, [](ScenarioRunner& r, Words w, Line) {
              static const std::map<std::string, platform::Key> keys{{"back", platform::Key::Back},
@@ -352,7 +362,7 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
 
 platform::Point ScenarioRunner::pointIn(const std::vector<std::string>& w) {
     if (w.size() == 2) return centreOf(*resolve(w[1], true));
-    return {double(parseInt(w[1], "x")), double(parseInt(w[2], "y"))};
+    return {parseCoordinate(w[1], "x"), parseCoordinate(w[2], "y")};
 }
 
 void ScenarioRunner::execute(const std::vector<std::string>& w, const std::string& line) {

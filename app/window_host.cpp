@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/host_loop.h"
 #include "app/session.h"
+#include "app/session_recorder.h"
 #include "app/window_debug_aids.h"
 #include "app/window_input.h"
 #include "app/window_presenter.h"
@@ -99,10 +102,12 @@ private:
 class WindowLoop {
 public:
     WindowLoop(Session& session, WindowPresenter& presenter, platform::NetworkService& network,
-               const platform::DebugLog& hostLog)
+               const platform::DebugLog& hostLog, SessionRecorder* recorder)
         : session_(session), presenter_(presenter), loop_(session, network, hostLog), input_(session, presenter),
-          target_(presenter) {
+          target_(presenter), recorder_(recorder) {
         loop_.echoGameLog(debugLogWanted());
+        loop_.record(recorder);
+        input_.record(recorder);
         // The game keeps the screen awake only while it asks to.
         loop_.onKeepAwake([](bool awake) {
             if (awake)
@@ -125,6 +130,7 @@ private:
     HostLoop loop_;
     WindowInput input_;
     WindowTarget target_;
+    SessionRecorder* recorder_;
     WindowDebugAids debugAids_ = WindowDebugAids::fromEnvironment();
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
@@ -140,11 +146,14 @@ void WindowLoop::run() {
         loop_.echoLogs();
         waitForInput();
         if (input_.closeRequested()) {
+            // The state the player left is what the replay checks; closing has no command.
+            if (recorder_) recorder_->finish();
             closeGame();
             break;
         }
         if (session_.ended()) break;
     }
+    if (recorder_) recorder_->finish();
     loop_.echoLogs();
 }
 
@@ -205,7 +214,17 @@ int runWindowed(const platform::Library& library, const CommandLine& options) {
     SessionOptions sessionOptions{dataDirectory(options), options.adMode, options.bare, {}};
     Session session(library, sessionOptions, sound, browser, *network);
     session.start();
-    WindowLoop(session, *presenter, *network, hostLog).run();
+    std::ofstream recording;
+    std::optional<SessionRecorder> recorder;
+    if (options.record) {
+        recording.open(*options.record);
+        if (!recording) {
+            std::cerr << "escape-room: cannot write the recording to " << options.record->string() << "\n";
+            return 1;
+        }
+        recorder.emplace(session, recording, replayOptions(options.adMode, options.networkUp, options.bare));
+    }
+    WindowLoop(session, *presenter, *network, hostLog, recorder ? &*recorder : nullptr).run();
     return 0;
 }
 

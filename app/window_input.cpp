@@ -41,16 +41,16 @@ void WindowInput::mouseButton(const SDL_MouseButtonEvent& button) {
     platform::Point p = toStage(button.x, button.y);
     mouse_ = p;
     if (button.type == SDL_MOUSEBUTTONDOWN)
-        session_.pointerPress(p);
+        press(p);
     else
-        session_.pointerRelease(p);
+        release(p);
 }
 
 void WindowInput::mouseMotion(const SDL_MouseMotionEvent& motion) {
     if (motion.which == SDL_TOUCH_MOUSEID) return;
     platform::Point p = toStage(motion.x, motion.y);
     mouse_ = p;
-    session_.pointerMove(p);
+    move(p);
 }
 
 void WindowInput::finger(const SDL_TouchFingerEvent& finger) {
@@ -65,22 +65,30 @@ void WindowInput::finger(const SDL_TouchFingerEvent& finger) {
     WindowSize size = presenter_.size();
     platform::Point p = toStage(finger.x * size.width, finger.y * size.height);
     if (finger.type == SDL_FINGERDOWN) {
-        session_.pointerPress(p);
+        press(p);
     } else if (finger.type == SDL_FINGERMOTION) {
-        session_.pointerMove(p);
+        move(p);
     } else {
         finger_.reset();
-        session_.pointerRelease(p);
+        release(p);
     }
 }
 
 void WindowInput::key(const SDL_KeyboardEvent& key) {
     // A held key would open and close the game's dialogs at the keyboard's repeat rate.
     if (key.repeat) return;
+    // While recording, F12 marks the state reached, for the replay to check; the game
+    // never hears it.
+    if (recorder_ && key.keysym.sym == SDLK_F12) {
+        recorder_->checkpoint();
+        return;
+    }
     const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    const platform::Key mapped = platform::mapKey(key.keysym.sym, ctrl);
+    if (recorder_) recorder_->key(mapped);
     // Whether or not the game suppressed it, a desktop key has no default action of its
     // own: Back does not close the window; the game ends itself when it wants to.
-    session_.lifecycle().key(platform::mapKey(key.keysym.sym, ctrl));
+    session_.lifecycle().key(mapped);
 }
 
 void WindowInput::windowEvent(const SDL_WindowEvent& window) {
@@ -96,17 +104,34 @@ void WindowInput::windowEvent(const SDL_WindowEvent& window) {
     }
 }
 
+void WindowInput::press(platform::Point p) {
+    if (recorder_) recorder_->press(p);
+    session_.pointerPress(p);
+}
+
+void WindowInput::move(platform::Point p) {
+    if (recorder_) recorder_->move(p);
+    session_.pointerMove(p);
+}
+
+void WindowInput::release(platform::Point p) {
+    if (recorder_) recorder_->release(p);
+    session_.pointerRelease(p);
+}
+
 void WindowInput::deactivate() {
     // Once per absence. And while a full-screen ad holds the application in the background,
     // the ad brings it back, so the window leaves that deactivation to it.
     if (deactivated_ || !session_.lifecycle().active()) return;
     deactivated_ = true;
+    if (recorder_) recorder_->deactivate();
     session_.lifecycle().fire(platform::LifecycleEvent::Deactivate);
 }
 
 void WindowInput::activate() {
     if (!deactivated_) return;
     deactivated_ = false;
+    if (recorder_) recorder_->activate();
     session_.lifecycle().fire(platform::LifecycleEvent::Activate);
     session_.lifecycle().fire(platform::LifecycleEvent::DisplayActivate);
 }

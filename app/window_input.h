@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/session.h"
+#include "app/session_recorder.h"
 #include "app/window_presenter.h"
 
 namespace app {
@@ -23,6 +24,8 @@ public:
     bool takeRepaintRequest();
     // Where the mouse is over the stage, while it is inside the window.
     std::optional<platform::Point> mousePosition() const { return mouse_; }
+    // Writes each input down as it is delivered; F12 then writes the state reached.
+    void record(SessionRecorder* recorder) { recorder_ = recorder; }
 
 private:
     platform::Point toStage(double windowX, double windowY) const;
@@ -31,6 +34,10 @@ private:
     void finger(const SDL_TouchFingerEvent& finger);
     void key(const SDL_KeyboardEvent& key);
     void windowEvent(const SDL_WindowEvent& window);
+    // The pointer's input, to the session and to the recording.
+    void press(platform::Point p);
+    void move(platform::Point p);
+    void release(platform::Point p);
     void deactivate();
     void activate();
 
@@ -41,6 +48,7 @@ private:
     bool deactivated_ = false;            // by this window, as opposed to by an ad card
     bool repaint_ = false;
     bool closeRequested_ = false;
+    SessionRecorder* recorder_ = nullptr;
 };
 
 }  // namespace app

@@ -56,6 +56,7 @@ const BadLine kBadLines[] = {
     {"tapat 0 -3e9", "y must be a whole number"},
     {"press 0 1e300", "y must be a whole number"},
     {"move 4294967306 10", "x must be a whole number"},
+    {"release 5", "\"release\" takes nothing or X Y"},
     {"drag 1e10 lamp", "item must be a whole number from 1"},
     {"drag 0 lamp", "item must be a whole number from 1"},
     {"expect flag 4294967297 == 0", "flag number must be a whole number"},
@@ -124,6 +125,8 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheOptionNamed) {
         {{"--network", "upx"}, "--network"}, {{"--script", "a.scn", "--bogus"}, "unknown option --bogus"},
         // Every value given is checked, not only the last one taken.
         {{"--scale", "0", "--scale", "2"}, "--scale"}, {{"--script", "a.scn", "stray"}, "unknown option stray"},
+        // A scripted session has no player to record.
+        {{"--script", "a.scn", "--record", "b.scn"}, "--record records the window"}, {{"--record"}, "--record needs a value"},
     };
     for (const BadOptions& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Plays a short session in a real window on a virtual X display with real X input events
+# (the loader's advertisement closed, Play, Next, room 1, a new game, a look round, F12 to
+# mark the state), recording it with --record; then replays the recording in the scenario
+# runner. Passes when every expect the recording wrote holds in the replay.
+#
+# Usage: record_replay.sh ESCAPE_ROOM
+# Exits 77, which CTest counts as skipped, when no virtual display or xdotool is here.
+set -u
+
+binary=$1
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Inside the virtual display: start the game, play, and let it close itself.
+if [ "${2:-}" = "--play" ]; then
+    work=$3
+    env SDL_AUDIODRIVER=dummy ESCAPE_QUIT_AFTER_MS=18000 \
+        "$binary" --data-dir "$work/data" --record "$work/session.scn" >"$work/window.txt" 2>&1 &
+    game=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
+    [ -n "$window" ] || { kill "$game"; echo "no window appeared"; exit 1; }
+    # Stage points: at scale 1 the window's pixels are the stage's.
+    click() {
+        xdotool mousemove --window "$window" "$1" "$2" click 1
+        sleep "$3"
+    }
+    sleep 7                # the loader, then its interstitial
+    click 772 34 1         # the advertisement's close button
+    click 400 298 1        # Play
+    click 400 428 1        # Next
+    click 210 215 3        # room 1
+    click 545 210 2.5      # New game
+    click 760 240 1        # into the room
+    xdotool key F12        # keys go to the window under the pointer: there is no window manager
+    wait "$game"
+    exit $?
+fi
+
+command -v xvfb-run >/dev/null 2>&1 || skip "xvfb-run is not installed (package xvfb)"
+command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed (package xdotool)"
+xvfb=(xvfb-run -a -s "-screen 0 1024x768x24")
+"${xvfb[@]}" true >/dev/null 2>&1 || skip "Xvfb does not start on this machine"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+
+status=0
+env LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp" \
+    timeout 60 "${xvfb[@]}" "$here/record_replay.sh" "$binary" --play "$work" || status=$?
+cat "$work/window.txt" 2>/dev/null
+[ "$status" -eq 0 ] || fail "the windowed session exited with status $status"
+[ -s "$work/session.scn" ] || fail "no recording was written"
+cat "$work/session.scn"
+
+# The header names the options the replay starts with.
+options=$(sed -n 's/^# options: //p' "$work/session.scn")
+[ -n "$options" ] || fail "the recording names no options"
+grep -q '^# version: ' "$work/session.scn" || fail "the recording names no version"
+# The clicks all arrived, and both the F12 mark and the end wrote their checks.
+[ "$(grep -c '^tapat ' "$work/session.scn")" -ge 6 ] || fail "fewer taps recorded than were made"
+[ "$(grep -c '^expect screen ' "$work/session.scn")" -eq 2 ] || fail "expected the F12 and the end checks"
+
+# shellcheck disable=SC2086  # the options are words of the command line
+"$binary" --script "$work/session.scn" $options >"$work/replay.txt" 2>&1
+replayed=$?
+cat "$work/replay.txt"
+[ "$replayed" -eq 0 ] || fail "the replay did not arrive where the session did"
+grep -q ' 0 failed$' "$work/replay.txt" || fail "no result line from the replay"
