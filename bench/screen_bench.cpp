@@ -159,7 +159,8 @@ void BM_BusiestScreen(benchmark::State& state) {
     if (!screen.runner) return state.SkipWithError(screen.problem.c_str());
     platform::CairoCanvas canvas(platform::Stage::kWidth, platform::Stage::kHeight);
     platform::Renderer renderer;
-    drawWhole(screen.session(), renderer, canvas);  // warm: what can be kept is kept
+    // Warm: what can be kept is kept.
+    for (int i = 0; i < 3; ++i) drawWhole(screen.session(), renderer, canvas);
     for (auto _ : state) drawWhole(screen.session(), renderer, canvas);
 }
 BENCHMARK(BM_BusiestScreen)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
@@ -198,7 +199,7 @@ void BM_FrameAtScale(benchmark::State& state) {
     }
     platform::CairoCanvas canvas(platform::Stage::kWidth, platform::Stage::kHeight);
     platform::Renderer renderer;
-    drawWhole(screen.session(), renderer, canvas);
+    for (int i = 0; i < 3; ++i) drawWhole(screen.session(), renderer, canvas);
     for (auto _ : state) {
         drawWhole(screen.session(), renderer, canvas);
         presenter->show(canvas);
@@ -217,7 +218,7 @@ void BM_TimerTickFrame(benchmark::State& state) {
     if (!countdown) return state.SkipWithError("no level.TimeTxt on level 1's first wall");
     platform::CairoCanvas canvas(platform::Stage::kWidth, platform::Stage::kHeight);
     platform::Renderer renderer;
-    drawWhole(screen.session(), renderer, canvas);
+    for (int i = 0; i < 3; ++i) drawWhole(screen.session(), renderer, canvas);
     int seconds = 479;
     for (auto _ : state) {
         countdown->setText(std::to_string(seconds));

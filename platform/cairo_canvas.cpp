@@ -666,6 +666,13 @@ void CairoCanvas::drawCached(std::uint64_t key, double x, double y, double w, do
     fullKey = mixed(fullKey, std::llround((y0 - std::floor(y0)) * kSubPixelSteps));
     auto found = cacheIndex_.find(fullKey);
     if (found == cacheIndex_.end()) {
+        // Kept from the second sighting on: a first picture (a screen just opened, a clip
+        // passing by in a tween) costs no more than drawing in place.
+        if (sightings_.size() >= kMaxSightings) sightings_.clear();
+        if (sightings_.insert(fullKey).second) {
+            draw(*this);
+            return;
+        }
         int pw = int(std::ceil(deviceW)) + 1 + 2 * kMargin;
         int ph = int(std::ceil(deviceH)) + 1 + 2 * kMargin;
         auto picture = std::make_unique<CairoCanvas>(pw, ph);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <cairo.h>
@@ -59,7 +60,7 @@ public:
     void endLayer(double alpha, const Glow* glow) override;
 
     // Pictures are kept per key, per scale and rotation of the transform and per
-    // sub-pixel position, at most kCacheScreens canvases' worth of pixels of them, the
+    // sub-pixel position, from the second time one is drawn, at most kCacheScreens canvases' worth of pixels of them, the
     // least recently used going first. One of several canvases' size is drawn in place.
     void drawCached(std::uint64_t key, double x, double y, double w, double h,
                     const std::function<void(Canvas&)>& draw) override;
@@ -77,6 +78,9 @@ private:
     std::list<CachedPicture> cache_;  // most recently used first
     std::unordered_map<std::uint64_t, std::list<CachedPicture>::iterator> cacheIndex_;
     std::size_t cachedPixels_ = 0;
+    // Keys drawn once and not kept yet; forgotten wholesale when this many have gathered.
+    std::unordered_set<std::uint64_t> sightings_;
+    static constexpr std::size_t kMaxSightings = 4096;
 
     // Device-space bounds of what a layer has drawn so far; empty until something is.
     struct DeviceBox {

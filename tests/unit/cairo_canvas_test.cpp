@@ -410,7 +410,7 @@ TEST_F(CairoCanvasTest, MisuseNeverStopsLaterDrawing) {
     EXPECT_GE(inkColumns(canvas, kWhitePixel).second, 60);
 }
 
-TEST_F(CairoCanvasTest, CachedDrawingMatchesDrawingInPlaceAndIsDrawnOnce) {
+TEST_F(CairoCanvasTest, CachedDrawingMatchesDrawingInPlaceAndIsKeptFromTheSecondDraw) {
     // An anti-aliased circle at a sub-pixel position, drawn in place and from the cache.
     auto drawing = [](Canvas& c) {
         c.beginPath();
@@ -422,7 +422,7 @@ TEST_F(CairoCanvasTest, CachedDrawingMatchesDrawingInPlaceAndIsDrawnOnce) {
     direct.transform({1, 0, 0, 1, 40.25, 30.5});
     drawing(direct);
     int draws = 0;
-    for (int frame = 0; frame < 2; ++frame) {
+    for (int frame = 0; frame < 3; ++frame) {
         cached.clear(kWhite);
         cached.transform({1, 0, 0, 1, 40.25, 30.5});
         cached.drawCached(7, 5, 5, 30, 30, [&](Canvas& c) {
@@ -433,15 +433,18 @@ TEST_F(CairoCanvasTest, CachedDrawingMatchesDrawingInPlaceAndIsDrawnOnce) {
             for (int x = 0; x < 200; ++x)
                 ASSERT_TRUE(near(pixelAt(cached, x, y), pixelAt(direct, x, y), 3)) << x << "," << y;
     }
-    EXPECT_EQ(draws, 1) << "the second frame paints the kept picture";
+    EXPECT_EQ(draws, 2) << "drawn in place, then into the kept picture; the third frame paints it";
 
-    // Under a scale the picture would be resampled: it is drawn in place instead.
-    cached.transform({2, 0, 0, 2, 0, 0});
-    cached.drawCached(7, 5, 5, 30, 30, [&](Canvas& c) {
-        ++draws;
-        drawing(c);
-    });
-    EXPECT_EQ(draws, 2);
+    // Under a scale a picture of its own is kept, drawn at that scale rather than resampled.
+    for (int frame = 0; frame < 3; ++frame) {
+        cached.clear(kWhite);
+        cached.transform({2, 0, 0, 2, 0, 0});
+        cached.drawCached(7, 5, 5, 30, 30, [&](Canvas& c) {
+            ++draws;
+            drawing(c);
+        });
+    }
+    EXPECT_EQ(draws, 4);
 }
 
 TEST_F(CairoCanvasTest, ClearDropsOpenLayersSavesAndClips) {

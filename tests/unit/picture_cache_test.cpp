@@ -124,8 +124,8 @@ struct Placement {
     platform::Matrix matrix;
 };
 
-// Each transform is drawn twice through the cache (filling it, then from it) and once in
-// place; the pictures must agree and the cache must hold something.
+// Each transform is drawn three times through the cache (in place, filling it, from it)
+// and once without it; the pictures must agree.
 TEST(PictureCacheTransformTest, ScaledTurnedAndSubPixelPicturesMatchDrawingInPlace) {
     const Placement placements[] = {
         {"translated by a fraction", {1, 0, 0, 1, 40.3, 50.6}},
@@ -143,11 +143,11 @@ TEST(PictureCacheTransformTest, ScaledTurnedAndSubPixelPicturesMatchDrawingInPla
         uncached.drawCached(7, 0, 0, 120, 80, drawSample);
 
         CairoCanvas cached(400, 240);
-        for (int pass = 0; pass < 2; ++pass) {
+        for (int pass = 0; pass < 3; ++pass) {
             cached.clear({0, 0, 0, 1});
             cached.transform(p.matrix);
             cached.drawCached(7, 0, 0, 120, 80, drawSample);
-            EXPECT_GT(cached.cachedPixels(), 0u) << p.name;
+            EXPECT_EQ(cached.cachedPixels() > 0, pass > 0) << p.name << ": kept from the second draw on";
             const Difference d = compare(cached, inPlace);
             EXPECT_LE(d.largest, 40) << p.name << ", pass " << pass;
             EXPECT_LE(d.off, 40u) << p.name << ", pass " << pass;
@@ -158,8 +158,9 @@ TEST(PictureCacheTransformTest, ScaledTurnedAndSubPixelPicturesMatchDrawingInPla
 TEST(PictureCacheTransformTest, KeepsAtMostItsScreensWorth) {
     CairoCanvas canvas(200, 100);
     // Each picture is about a fifth of the canvas; far more are drawn than fit.
-    for (std::uint64_t key = 1; key <= 20 * CairoCanvas::kCacheScreens; ++key)
-        canvas.drawCached(key, 0, 0, 90, 40, drawSample);
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::uint64_t key = 1; key <= 20 * CairoCanvas::kCacheScreens; ++key)
+            canvas.drawCached(key, 0, 0, 90, 40, drawSample);
     EXPECT_GT(canvas.cachedPixels(), 0u);
     EXPECT_LE(canvas.cachedPixels(), canvas.cacheBudgetPixels());
     EXPECT_EQ(canvas.cacheBudgetPixels(), CairoCanvas::kCacheScreens * 200u * 100u);
@@ -195,7 +196,9 @@ TEST_P(PictureCacheTest, KeptPicturesMatchDrawingInPlace) {
     app::drawFrame(runner.session(), renderer, uncached);
 
     CairoCanvas cached(platform::Stage::kWidth, platform::Stage::kHeight);
-    for (const char* pass : {"first draw, filling the cache", "second draw, from the cache"}) {
+    cached.clear({0, 0, 0, 1});
+    app::drawFrame(runner.session(), renderer, cached);  // seen once: nothing kept yet
+    for (const char* pass : {"second draw, filling the cache", "third draw, from the cache"}) {
         cached.clear({0, 0, 0, 1});
         app::drawFrame(runner.session(), renderer, cached);
         ASSERT_GT(cached.cachedPixels(), 0u) << "the screen draws nothing from the cache";
