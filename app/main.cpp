@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/game_factory.h"
+#include "app/level_analysis.h"
 #include "app/scenario_runner.h"
 #include "app/window_host.h"
 #include "levels/level_catalog.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (options->analyseLevel) return app::reportAnalysis(app::analyseLevel(library, *options->analyseLevel), std::cout);
     if (options->script) {
         app::RunnerOptions ro;
         ro.dataDir = options->dataDir;

@@ -1,0 +1,484 @@
+#include "app/level_analysis.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <regex>
+#include <sstream>
+
+#include "app/scenario_runner.h"
+#include "app/state_queries.h"
+#include "levels/level_catalog.h"
+
+namespace app {
+namespace {
+
+// The room's own controls, shown or not by the view in use.
+constexpr const char* kControls[] = {"RightBtn", "LeftBtn", "DownBtn", "CloseBtn"};
+
+// An action is the scenario lines a player's one action is written as.
+using Action = std::vector<std::string>;
+
+struct Node {
+    std::string key;
+    std::vector<Action> untried;                   // actions not yet played from here
+    std::vector<std::pair<int, int>> edges;        // (action index into `actions`, node)
+    std::vector<Action> actions;                   // every action offered here
+    bool finished = false;
+};
+
+class NullBuffer : public std::streambuf {
+    int overflow(int c) override { return c; }
+};
+
+bool isNumbered(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+class Explorer {
+public:
+    Explorer(const platform::Library& library, int level)
+        : library_(library),
+          level_(level),
+          tables_(*levels::levelDefinition(level)),
+          puzzles_(levels::levelPuzzles(level)),
+          quiet_(&nullBuffer_) {}
+
+    // A fresh application played to the level's first room view.
+    std::unique_ptr<ScenarioRunner> freshRunner() {
+        auto runner = std::make_unique<ScenarioRunner>(library_, RunnerOptions{}, quiet_);
+        if (prelude_.empty()) {
+            // The level select may ask for an ad before a locked level opens.
+            Action start{"wait 6000", "ad close", "wait 2000", "tap play_btn", "tap next_btns",
+                         "tap L" + std::to_string(level_), "wait 200"};
+            runner->run(start);
+            platform::Clip* yes = findClip(runner->session(), "level_ad.levelYes");
+            Action unlock;
+            if (yes && yes->visibleOnStage())
+                unlock = {"tap level_ad.levelYes", "wait 1100", "ad close", "wait 100", "tap L" + std::to_string(level_)};
+            Action open{"wait 3000", "tap level.Play_level", "wait 100"};
+            runner->run(unlock);
+            runner->run(open);
+            prelude_ = start;
+            prelude_.insert(prelude_.end(), unlock.begin(), unlock.end());
+            prelude_.insert(prelude_.end(), open.begin(), open.end());
+        } else {
+            runner->run(prelude_);
+        }
+        return runner;
+    }
+
+    // Plays one action and waits until the game takes input again.
+    void play(ScenarioRunner& runner, const Action& action) {
+        runner.run(action);
+        runner.run(settleLines(action));
+    }
+
+    static Action settleLines(const Action& action) {
+        Action settle{"wait 400", "until input == true within 10000"};
+        // A pick-up flies into the inventory before it is held.
+        if (action.front().find(".obj") != std::string::npos) settle.push_back("wait 600");
+        return settle;
+    }
+
+    std::string stateKey(ScenarioRunner& runner) {
+        Session& s = runner.session();
+        platform::Game* game = s.game();
+        if (!game || !game->levelClip()) return "no level";
+        auto q = [&](const std::string& name, int n) {
+            auto v = game->query(name, {std::to_string(n)});
+            return v ? *v : std::string("?");
+        };
+        std::string key = "F";
+        for (int n = 1; n <= tables_.flags; ++n) key += q("flag", n);
+        key += " T";
+        for (int n = 1; n <= tables_.items; ++n) key += q("taken", n);
+        key += " C";
+        for (int n = 1; n <= tables_.zoomShots; ++n) key += q("complete", n);
+        key += " H" + game->query("held", {}).value_or("");
+        key += " V" + game->query("viewframe", {}).value_or("");
+        key += " Z" + game->query("topcount", {}).value_or("");
+        key += " W" + game->query("window", {}).value_or("");
+        key += " L" + game->levelClip()->currentLabel() + " A";
+        // Which arrows and window controls show is part of the view in use.
+        for (const char* control : kControls) {
+            platform::Clip* c = findClip(s, std::string("level.") + control);
+            key += c && c->visibleOnStage() ? "1" : "0";
+        }
+        // The open close-up's own state: its looks and its puzzle controls.
+        if (platform::Clip* zoom = openZoom(runner)) key += " P" + localState(*zoom, 0);
+        return key;
+    }
+
+    bool finished(ScenarioRunner& runner) {
+        platform::Game* game = runner.session().game();
+        return game && game->levelClip() && game->levelClip()->currentLabel() == "FinalPage";
+    }
+
+    std::vector<Action> actionsHere(ScenarioRunner& runner) {
+        std::vector<Action> out;
+        Session& s = runner.session();
+        for (const char* arrow : kControls) {
+            platform::Clip* c = findClip(s, std::string("level.") + arrow);
+            if (c && c->visibleOnStage()) out.push_back({std::string("tap level.") + arrow});
+        }
+        platform::Game* game = s.game();
+        int top = std::atoi(game->query("topcount", {}).value_or("0").c_str());
+        std::string window = game->query("window", {}).value_or("");
+        // What is shown: the room view or its open zoom shot, and the inspection window over
+        // it (a tap the window covers reaches the window, as the player's would).
+        std::string basePath = viewPath(runner);
+        if (top > 0) basePath += ".m" + std::to_string(top);
+        std::vector<std::string> buttons, targets;
+        for (const std::string& path : {basePath, std::string("level.IN_WIN_PAN")})
+            if (platform::Clip* base = findClip(s, path); base && base->visibleOnStage())
+                collect(*base, path, buttons, targets);
+        for (const auto& b : buttons) {
+            if (puzzleAllows(s, top, b)) out.push_back({"tap " + b});
+            if (auto order = orderMove(s, top, b)) out.push_back(*order);
+        }
+        std::vector<int> held;
+        std::stringstream list(game->query("held", {}).value_or(""));
+        for (std::string item; std::getline(list, item, ',');)
+            if (!item.empty()) held.push_back(std::atoi(item.c_str()));
+        for (int item : held)
+            for (const auto& t : targets) out.push_back({"drag " + std::to_string(item) + " " + t});
+        // The inspection window opens from the inventory for the items that have one.
+        if (window == "empty")
+            for (int item : held)
+                for (int w = 1; w <= tables_.windows(); ++w)
+                    if (tables_.GME_IN_WIN_ARR[w] == item)
+                        out.push_back({"press level.PAN_MC.CONT_MC.md" + std::to_string(item), "release"});
+        return out;
+    }
+
+    const std::vector<std::string>& prelude() const { return prelude_; }
+    std::vector<std::string> prunings() const {
+        std::vector<std::string> out;
+        if (!puzzles_.dialLocks.empty())
+            out.push_back(
+                "dial locks: dials set in order, each stepped only up to its code, only while the lock can open");
+        if (!puzzles_.toggles.empty())
+            out.push_back("toggle panels: tiles set in order, each tapped only while off its solution, only while the panel can open");
+        if (!puzzles_.clickOrders.empty())
+            out.push_back("click orders: the whole order as one move, and one wrong first tap, only while the order can open");
+        return out;
+    }
+
+private:
+    std::string viewPath(ScenarioRunner& runner) {
+        int frame = std::atoi(runner.session().game()->query("viewframe", {}).value_or("2").c_str());
+        return "level.Clip" + std::to_string(frame - 1);
+    }
+
+    platform::Clip* openZoom(ScenarioRunner& runner) {
+        int top = std::atoi(runner.session().game()->query("topcount", {}).value_or("0").c_str());
+        if (top <= 0) return nullptr;
+        return findClip(runner.session(), viewPath(runner) + ".m" + std::to_string(top));
+    }
+
+    static std::string localState(const platform::Clip& clip, int depth) {
+        std::string out;
+        for (const auto& child : clip.children()) {
+            const std::string& name = child->name();
+            if (isNumbered(name, "c"))
+                out += name + "=" + std::to_string(child->currentFrame()) + (child->glow() ? "*" : "") + ",";
+            else if (depth < 2 && child->numChildren() > 0)
+                out += name + ":" + child->currentLabel() + (child->visible() ? "" : "-") + "{" +
+                       localState(*child, depth + 1) + "}";
+        }
+        return out;
+    }
+
+    // The clips a tap reaches on what is shown, and the drop targets on it.
+    static void collect(const platform::Clip& clip, const std::string& path, std::vector<std::string>& buttons,
+                        std::vector<std::string>& targets) {
+        for (const auto& child : clip.children()) {
+            if (!child->visibleOnStage()) continue;
+            std::string childPath = path + "." + child->name();
+            if (child->name() == "hitMc") targets.push_back(childPath);
+            else if (child->buttonMode()) buttons.push_back(childPath);
+            collect(*child, childPath, buttons, targets);
+        }
+    }
+
+    int frameOf(Session& s, const std::string& path) {
+        platform::Clip* c = findClip(s, path);
+        return c ? c->currentFrame() : 0;
+    }
+
+    // A click order's whole order as one move, offered at its first button.
+    std::optional<Action> orderMove(Session& s, int zoomShot, const std::string& button) {
+        auto dot = button.rfind('.');
+        std::string name = button.substr(dot + 1), parent = button.substr(0, dot);
+        if (zoomShot <= 0 || name != "c1") return std::nullopt;
+        for (const auto& o : puzzles_.clickOrders) {
+            if (o.zoomShot != zoomShot) continue;
+            auto flagSet = [&](int n) { return n <= 0 || s.game()->query("flag", {std::to_string(n)}) == "1"; };
+            if ((o.solvedFlag > 0 && flagSet(o.solvedFlag)) || !flagSet(o.precondition)) return std::nullopt;
+            Action move;
+            for (std::size_t i = 0; i < o.order.size(); ++i) {
+                if (i) move.insert(move.end(), {"wait 400", "until input == true within 10000"});
+                move.push_back("tap " + parent + ".c" + std::to_string(o.order[i]));
+            }
+            return move;
+        }
+        return std::nullopt;
+    }
+
+    // Puzzle controls are explored only toward their solution, as the puzzle tables give it.
+    bool puzzleAllows(Session& s, int zoomShot, const std::string& button) {
+        auto dot = button.rfind('.');
+        std::string name = button.substr(dot + 1), parent = button.substr(0, dot);
+        if (zoomShot <= 0 || !isNumbered(name, "c")) return true;
+        int k = std::atoi(name.c_str() + 1);
+        auto inOrder = [&](const std::vector<int>& solution) {
+            if (k < 1 || k > int(solution.size())) return true;
+            for (int j = 1; j < k; ++j)
+                if (frameOf(s, parent + ".c" + std::to_string(j)) != solution[j - 1]) return false;
+            return frameOf(s, button) != solution[k - 1];
+        };
+        // A puzzle whose preconditions do not hold, or that is solved, keeps nothing of its moves.
+        auto flagSet = [&](int n) { return n <= 0 || s.game()->query("flag", {std::to_string(n)}) == "1"; };
+        for (const auto& d : puzzles_.dialLocks) {
+            if (d.zoomShot != zoomShot) continue;
+            if (flagSet(d.solvedFlag) && d.solvedFlag > 0) return false;
+            for (int f : d.preconditions)
+                if (!flagSet(f)) return false;
+            return inOrder(d.solution);
+        }
+        for (const auto& t : puzzles_.toggles) {
+            if (t.zoomShot != zoomShot) continue;
+            if ((t.solvedFlag > 0 && flagSet(t.solvedFlag)) || !flagSet(t.precondition)) return false;
+            return inOrder(t.solution);
+        }
+        for (const auto& o : puzzles_.clickOrders) {
+            if (o.zoomShot != zoomShot) continue;
+            if ((o.solvedFlag > 0 && flagSet(o.solvedFlag)) || !flagSet(o.precondition)) return false;
+            // Its progress shows on no clip the player sees, so the order is played as one
+            // move; one wrong first tap is the other setting explored.
+            int next = o.order.empty() ? 0 : o.order[0];
+            for (int j = 1; j <= o.buttons; ++j)
+                if (j != next) return j == k;
+            return false;
+        }
+        return true;
+    }
+
+    const platform::Library& library_;
+    int level_;
+    const engine::LevelDefinition& tables_;
+    const puzzles::PuzzleSet& puzzles_;
+    NullBuffer nullBuffer_;
+    std::ostream quiet_;
+    std::vector<std::string> prelude_;
+};
+
+// The shortest walk over known edges from `from` to a state with untried actions, as
+// (node, action index) steps; empty when there is none.
+std::vector<std::pair<int, int>> routeToUntried(const std::vector<Node>& nodes, int from) {
+    std::vector<std::pair<int, int>> back(nodes.size(), {-2, -1});
+    std::deque<int> queue{from};
+    back[from] = {-1, -1};
+    while (!queue.empty()) {
+        int at = queue.front();
+        queue.pop_front();
+        if (!nodes[at].untried.empty()) {
+            std::vector<std::pair<int, int>> route;
+            for (int n = at; back[n].first >= 0; n = back[n].first) route.push_back({back[n].first, back[n].second});
+            return {route.rbegin(), route.rend()};
+        }
+        for (auto [action, to] : nodes[at].edges)
+            if (back[to].first == -2) {
+                back[to] = {at, action};
+                queue.push_back(to);
+            }
+    }
+    return {};
+}
+
+// Shortest paths over the explored graph, from the start: (previous node, action) per node.
+std::vector<std::pair<int, int>> shortestPaths(const std::vector<Node>& nodes) {
+    std::vector<std::pair<int, int>> from(nodes.size(), {-2, -1});
+    std::deque<int> queue{0};
+    from[0] = {-1, -1};
+    while (!queue.empty()) {
+        int at = queue.front();
+        queue.pop_front();
+        for (auto [action, to] : nodes[at].edges)
+            if (from[to].first == -2) {
+                from[to] = {at, action};
+                queue.push_back(to);
+            }
+    }
+    return from;
+}
+
+std::vector<std::string> scriptTo(const std::vector<Node>& nodes, const std::vector<std::pair<int, int>>& from,
+                                  int node, const std::vector<std::string>& prelude, int& actions) {
+    std::vector<Action> steps;
+    for (int at = node; from[at].first >= 0; at = from[at].first) steps.push_back(nodes[from[at].first].actions[from[at].second]);
+    actions = int(steps.size());
+    std::vector<std::string> script = prelude;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        script.insert(script.end(), it->begin(), it->end());
+        auto settle = Explorer::settleLines(*it);
+        script.insert(script.end(), settle.begin(), settle.end());
+    }
+    return script;
+}
+
+}  // namespace
+
+LevelAnalysis analyseLevel(const platform::Library& library, int level, const AnalysisOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    auto started = Clock::now();
+    LevelAnalysis result;
+    result.level = level;
+    if (!levels::levelDefinition(level)) return result;
+    Explorer explorer(library, level);
+    result.prunings = explorer.prunings();
+
+    std::vector<Node> nodes;
+    std::map<std::string, int> index;
+    auto visit = [&](ScenarioRunner& runner) {
+        std::string key = explorer.stateKey(runner);
+        auto found = index.find(key);
+        if (found != index.end()) return found->second;
+        Node node;
+        node.key = key;
+        node.finished = explorer.finished(runner);
+        if (!node.finished) node.actions = explorer.actionsHere(runner);
+        node.untried = node.actions;
+        nodes.push_back(std::move(node));
+        index[key] = int(nodes.size()) - 1;
+        return int(nodes.size()) - 1;
+    };
+
+    // Each replay reaches a state with untried actions by its shortest known path, then
+    // plays on from there as long as known edges lead to actions left to try.
+    visit(*explorer.freshRunner());
+    bool outOfTime = false;
+    for (;;) {
+        int open = -1;
+        for (std::size_t n = 0; n < nodes.size(); ++n)
+            if (!nodes[n].untried.empty()) {
+                open = int(n);
+                break;
+            }
+        if (open < 0) break;
+        if (std::chrono::duration<double>(Clock::now() - started).count() > options.budgetSeconds) {
+            outOfTime = true;
+            break;
+        }
+        auto runner = explorer.freshRunner();
+        auto from = shortestPaths(nodes);
+        std::vector<std::pair<int, int>> steps;
+        for (int n = open; from[n].first >= 0; n = from[n].first) steps.push_back(from[n]);
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) explorer.play(*runner, nodes[it->first].actions[it->second]);
+        int at = open;
+        for (;;) {
+            // Stuck where everything was tried: walk the known edges to the nearest state
+            // with actions left, cheaper than a replay from the start, while the game agrees.
+            if (nodes[at].untried.empty()) {
+                auto route = routeToUntried(nodes, at);
+                if (route.empty()) break;
+                bool agreed = true;
+                for (auto [node, action] : route) {
+                    explorer.play(*runner, nodes[node].actions[action]);
+                    int expected = -1;
+                    for (auto [a, to] : nodes[node].edges)
+                        if (a == action) expected = to;
+                    if (explorer.stateKey(*runner) != nodes[expected].key) {
+                        agreed = false;
+                        break;
+                    }
+                    at = expected;
+                }
+                if (!agreed || std::chrono::duration<double>(Clock::now() - started).count() > options.budgetSeconds)
+                    break;
+                continue;
+            }
+            Action action = nodes[at].untried.back();
+            nodes[at].untried.pop_back();
+            int actionIndex = int(std::find(nodes[at].actions.begin(), nodes[at].actions.end(), action) -
+                                  nodes[at].actions.begin());
+            explorer.play(*runner, action);
+            int to = visit(*runner);
+            nodes[at].edges.push_back({actionIndex, to});
+            at = to;
+        }
+    }
+
+    result.states = int(nodes.size());
+    result.complete = !outOfTime;
+    auto from = shortestPaths(nodes);
+    // Which states reach a finish: backwards from the finished ones.
+    std::vector<std::vector<int>> into(nodes.size());
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        for (auto [action, to] : nodes[n].edges) into[to].push_back(int(n));
+    std::vector<bool> canFinish(nodes.size(), false);
+    std::deque<int> queue;
+    int best = -1, bestLength = -1;
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        if (nodes[n].finished) {
+            canFinish[n] = true;
+            queue.push_back(int(n));
+            int length = 0;
+            scriptTo(nodes, from, int(n), {}, length);
+            if (best < 0 || length < bestLength) best = int(n), bestLength = length;
+        }
+    while (!queue.empty()) {
+        int at = queue.front();
+        queue.pop_front();
+        for (int back : into[at])
+            if (!canFinish[back]) canFinish[back] = true, queue.push_back(back);
+    }
+    if (best >= 0) {
+        result.finishScript = scriptTo(nodes, from, best, explorer.prelude(), result.shortestFinish);
+        result.finishScript.push_back("until label level == FinalPage within 10000");
+        result.finishScript.push_back("expect label level == FinalPage");
+    }
+    if (result.complete)
+        for (std::size_t n = 0; n < nodes.size(); ++n)
+            if (!canFinish[n]) {
+                int length = 0;
+                result.deadEnds.push_back({nodes[n].key, scriptTo(nodes, from, int(n), explorer.prelude(), length)});
+            }
+    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    return result;
+}
+
+int reportAnalysis(const LevelAnalysis& a, std::ostream& out) {
+    for (const auto& p : a.prunings) out << "pruned: " << p << "\n";
+    if (a.states == 0) {
+        out << "level " << a.level << ": no such level\n";
+        return 1;
+    }
+    if (!a.complete) {
+        out << "level " << a.level << ": not proved: the search stopped after " << a.states << " states in "
+            << int(a.seconds) << " s\n";
+        return 1;
+    }
+    if (a.deadEnds.empty() && a.shortestFinish >= 0) {
+        out << "level " << a.level << ": finishable from all " << a.states << " reachable states; shortest finish "
+            << a.shortestFinish << " actions; 0 dead ends\n";
+        return 0;
+    }
+    out << "level " << a.level << ": " << a.deadEnds.size() << " dead ends among " << a.states
+        << " reachable states" << (a.shortestFinish < 0 ? "; no finish reachable" : "") << "\n";
+    for (const auto& d : a.deadEnds) {
+        out << "# dead end: " << d.state << "\n";
+        for (const auto& line : d.script) out << line << "\n";
+    }
+    return 1;
+}
+
+}  // namespace app
