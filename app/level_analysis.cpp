@@ -168,7 +168,7 @@ public:
         if (!puzzles_.toggles.empty())
             out.push_back("toggle panels: tiles set in order, each tapped only while off its solution, only while the panel can open");
         if (!puzzles_.clickOrders.empty())
-            out.push_back("click orders: the whole order as one move, and one wrong first tap, only while the order can open");
+            out.push_back("click orders: the whole order as one move, only while the order can open");
         return out;
     }
 
@@ -261,12 +261,8 @@ private:
         }
         for (const auto& o : puzzles_.clickOrders) {
             if (o.zoomShot != zoomShot) continue;
-            if ((o.solvedFlag > 0 && flagSet(o.solvedFlag)) || !flagSet(o.precondition)) return false;
-            // Its progress shows on no clip the player sees, so the order is played as one
-            // move; one wrong first tap is the other setting explored.
-            int next = o.order.empty() ? 0 : o.order[0];
-            for (int j = 1; j <= o.buttons; ++j)
-                if (j != next) return j == k;
+            // Its progress shows on no clip the player sees, so a tap outside the order would
+            // leave states alike that are not: the order is played as one move, and only so.
             return false;
         }
         return true;
