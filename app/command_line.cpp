@@ -10,7 +10,7 @@ namespace app {
 std::string usage() {
     return "usage: escape-room [--script FILE] [--record FILE] [--data-dir DIR] [--ads unsupported|nofill|fill]\n"
            "                   [--network up|down] [--scale N] [--assets DIR] [--bare] [--help]\n"
-           "                   [--analyse-level N]\n"
+           "                   [--analyse-level N [--chart FILE.dot]]\n"
            "  Without --script the game opens in a window. With --script it plays the scenario\n"
            "  headless on a virtual clock and prints its checks.\n"
            "  --record FILE   write the window's session to FILE as a scenario that replays it\n"
@@ -20,7 +20,8 @@ std::string usage() {
            "  --scale N       initial window size, N times 800 by 480 (default 1)\n"
            "  --assets DIR    content directory (default: the game's assets)\n"
            "  --bare          run the content's Root symbol without the game (runtime tests)\n"
-           "  --analyse-level N  play level N headless from every reachable state and report dead ends\n";
+           "  --analyse-level N  play level N headless from every reachable state and report dead ends\n"
+           "  --chart FILE    with --analyse-level, write the level's puzzle dependency chart\n";
 }
 
 namespace {
@@ -49,6 +50,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     cli.add_flag("--bare", cl.bare);
     cli.add_option("--script", cl.script);
     cli.add_option("--analyse-level", cl.analyseLevel);
+    cli.add_option("--chart", cl.chart);
     cli.add_option("--data-dir", cl.dataDir);
     cli.add_option("--record", cl.record);
     cli.add_option("--assets", cl.assetsDir);

@@ -12,6 +12,7 @@ namespace app {
 struct CommandLine {
     std::optional<std::filesystem::path> script;
     std::optional<int> analyseLevel;  // explore the level headless and report its dead ends
+    std::optional<std::filesystem::path> chart;  // with --analyse-level: its dependency chart, as Graphviz
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> record;  // the window's session, written as a scenario
     std::filesystem::path assetsDir;

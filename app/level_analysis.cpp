@@ -1,6 +1,8 @@
 #include "app/level_analysis.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -300,6 +302,36 @@ std::vector<std::pair<int, int>> routeToUntried(const std::vector<Node>& nodes, 
     return {};
 }
 
+// The numbers whose marks a key's field ("F0101...") shows set.
+std::vector<int> marksIn(const std::string& key, char field) {
+    std::vector<int> out;
+    auto at = key.find(std::string(" ") + field);
+    std::size_t from = key.rfind(field, 0) == 0 ? 1 : (at == std::string::npos ? key.size() : at + 2);
+    for (std::size_t i = from; i < key.size() && key[i] != ' '; ++i)
+        if (key[i] == '1') out.push_back(int(i - from + 1));
+    return out;
+}
+
+int numberIn(const std::string& key, const std::string& field) {
+    auto at = key.find(" " + field);
+    return at == std::string::npos ? 0 : std::atoi(key.c_str() + at + 1 + field.size());
+}
+
+std::optional<ProgressStep> progressStep(const std::string& from, const std::string& to, const Action& action) {
+    ProgressStep step;
+    step.zoomShot = numberIn(from, "Z");
+    step.flagsBefore = marksIn(from, 'F');
+    auto flagsAfter = marksIn(to, 'F');
+    std::set_difference(flagsAfter.begin(), flagsAfter.end(), step.flagsBefore.begin(), step.flagsBefore.end(),
+                        std::back_inserter(step.flagsSet));
+    auto takenBefore = marksIn(from, 'T'), takenAfter = marksIn(to, 'T');
+    std::set_difference(takenAfter.begin(), takenAfter.end(), takenBefore.begin(), takenBefore.end(),
+                        std::back_inserter(step.itemsTaken));
+    if (step.flagsSet.empty() && step.itemsTaken.empty()) return std::nullopt;
+    if (action.front().rfind("drag ", 0) == 0) step.item = std::atoi(action.front().c_str() + 5);
+    return step;
+}
+
 // Shortest paths over the explored graph, from the start: (previous node, action) per node.
 std::vector<std::pair<int, int>> shortestPaths(const std::vector<Node>& nodes) {
     std::vector<std::pair<int, int>> from(nodes.size(), {-2, -1});
@@ -414,6 +446,9 @@ LevelAnalysis analyseLevel(const platform::Library& library, int level, const An
     }
 
     result.states = int(nodes.size());
+    for (const Node& node : nodes)
+        for (auto [action, to] : node.edges)
+            if (auto step = progressStep(node.key, nodes[to].key, node.actions[action])) result.steps.push_back(*step);
     result.complete = !outOfTime;
     auto from = shortestPaths(nodes);
     // Which states reach a finish: backwards from the finished ones.

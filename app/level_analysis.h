@@ -20,6 +20,15 @@ struct DeadEnd {
     std::vector<std::string> script;  // a scenario that plays to it from the application's start
 };
 
+// One explored action that set flags or took items: what held before it, and what it did.
+struct ProgressStep {
+    int zoomShot = 0;             // the zoom shot open when it was played; 0: the room view
+    int item = 0;                 // the item dropped; 0: none
+    std::vector<int> flagsBefore;
+    std::vector<int> flagsSet;
+    std::vector<int> itemsTaken;
+};
+
 struct LevelAnalysis {
     int level = 0;
     int states = 0;                 // reachable states explored
@@ -28,6 +37,7 @@ struct LevelAnalysis {
     std::vector<std::string> finishScript;  // that path as a scenario
     std::vector<DeadEnd> deadEnds;
     std::vector<std::string> prunings;      // how puzzle moves were limited, one line each
+    std::vector<ProgressStep> steps;        // every explored action that made progress
     double seconds = 0;
 };
 

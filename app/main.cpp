@@ -1,7 +1,9 @@
 // escape-room: the game in a window, or a scripted headless session with --script.
+#include <fstream>
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/dependency_chart.h"
 #include "app/game_factory.h"
 #include "app/level_analysis.h"
 #include "app/scenario_runner.h"
@@ -42,7 +44,18 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (options->analyseLevel) return app::reportAnalysis(app::analyseLevel(library, *options->analyseLevel), std::cout);
+    if (options->analyseLevel) {
+        app::LevelAnalysis analysis = app::analyseLevel(library, *options->analyseLevel);
+        if (options->chart) {
+            std::ofstream chart(*options->chart);
+            app::writeDependencyChart(analysis, chart);
+            if (!chart) {
+                std::cerr << "escape-room: cannot write " << options->chart->string() << "\n";
+                return 2;
+            }
+        }
+        return app::reportAnalysis(analysis, std::cout);
+    }
     if (options->script) {
         app::RunnerOptions ro;
         ro.dataDir = options->dataDir;

@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libcairo2-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  graphviz
   xvfb xauth xdotool
   emscripten node-acorn nodejs chromium
 )

@@ -1,9 +1,11 @@
 // The level analysis plays the real level: its shortest finish is a scenario that reaches
-// the final page, and every dead end it reports is a scenario that plays to that state.
+// the final page, every dead end it reports is a scenario that plays to that state, and its
+// dependency chart holds the steps of progress it played.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "app/dependency_chart.h"
 #include "app/level_analysis.h"
 #include "app/scenario_runner.h"
 #include "levels/level_catalog.h"
@@ -60,6 +62,16 @@ TEST_F(LevelAnalysisTest, Level1IsExploredWholeAndItsShortestFinishPlaysToTheFin
     std::string output;
     EXPECT_EQ(play(analysis.finishScript, output, "expect record 1 size == 0"), 0) << output;
     EXPECT_NE(output.find(" 0 failed"), std::string::npos) << output;
+
+    // The chart says what the walkthrough shows: the matches light the candle, and the
+    // jewellery box's lock gives the fuse.
+    std::ostringstream chart;
+    app::writeDependencyChart(analysis, chart);
+    EXPECT_EQ(chart.str().rfind("digraph level1 {", 0), 0u);
+    EXPECT_NE(chart.str().find("  item14 -> flag13;\n"), std::string::npos) << chart.str();
+    EXPECT_NE(chart.str().find("  zoom12 -> flag13 [style=dashed];\n"), std::string::npos);
+    EXPECT_NE(chart.str().find("  puzzle14 -> item3 [style=dashed];\n"), std::string::npos);
+    EXPECT_NE(chart.str().find("  flag16 -> item3;\n"), std::string::npos);
 
     // Each dead end is written so that it reproduces: its scenario plays with every check passing.
     for (std::size_t i = 0; i < analysis.deadEnds.size() && i < 3; ++i) {
