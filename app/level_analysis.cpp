@@ -504,7 +504,10 @@ int reportAnalysis(const LevelAnalysis& a, std::ostream& out) {
         return 0;
     }
     out << "level " << a.level << ": " << a.deadEnds.size() << " dead ends among " << a.states
-        << " reachable states" << (a.shortestFinish < 0 ? "; no finish reachable" : "") << "\n";
+        << " reachable states"
+        << (a.shortestFinish < 0 ? "; no finish reachable"
+                                 : "; shortest finish " + std::to_string(a.shortestFinish) + " actions")
+        << "\n";
     for (const auto& d : a.deadEnds) {
         out << "# dead end: " << d.state << "\n";
         for (const auto& line : d.script) out << line << "\n";
