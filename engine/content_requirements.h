@@ -5,7 +5,7 @@
 // and its zoom-shot and window content, whose steps say what they look up.
 #include <vector>
 
-#include "engine/level_controller.h"
+#include "engine/level_content.h"
 #include "engine/level_definition.h"
 #include "platform/library.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "engine/level_controller.h"
+#include "engine/level_factory.h"
 #include "levels/level1/level1.h"
 #include "levels/level2/level2.h"
 #include "levels/level3/level3.h"
@@ -87,7 +87,7 @@ engine::LevelContent levelContent(int level) {
 std::unique_ptr<engine::LevelInterface> createLevel(int level, platform::Clip* levelClip, engine::ShellAccess& shell) {
     const engine::LevelDefinition& definition = levelTables(level);
     if (!levelClip) return nullptr;
-    return std::make_unique<engine::LevelController>(definition, levelContent(level), levelClip, shell);
+    return engine::createLevelController(definition, levelContent(level), levelClip, shell);
 }
 
 }  // namespace levels
