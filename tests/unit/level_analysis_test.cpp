@@ -9,6 +9,7 @@
 #include "app/level_analysis.h"
 #include "app/scenario_runner.h"
 #include "levels/level_catalog.h"
+#include "test_support.h"
 
 namespace {
 
@@ -26,16 +27,7 @@ constexpr bool kSanitized = false;
 
 class LevelAnalysisTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        library = new platform::Library;
-        library->loadDirectory(ESCAPE_ASSETS_DIR);
-        std::string error;
-        ASSERT_TRUE(levels::loadLevelCatalog(error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete library;
-        library = nullptr;
-    }
+    static void SetUpTestSuite() { library = &test_support::gameLibrary(); }
     static platform::Library* library;
 
     static int play(const std::vector<std::string>& script, std::string& output, const std::string& check = {}) {

@@ -17,6 +17,7 @@
 #include "platform/cairo_canvas.h"
 #include "platform/renderer.h"
 #include "platform/stage.h"
+#include "test_support.h"
 
 namespace {
 
@@ -168,16 +169,7 @@ TEST(PictureCacheTransformTest, KeepsAtMostItsScreensWorth) {
 
 class PictureCacheTest : public ::testing::TestWithParam<Screen> {
 protected:
-    static void SetUpTestSuite() {
-        library = new platform::Library;
-        library->loadDirectory(ESCAPE_ASSETS_DIR);
-        std::string error;
-        ASSERT_TRUE(levels::loadLevelCatalog(error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete library;
-        library = nullptr;
-    }
+    static void SetUpTestSuite() { library = &test_support::gameLibrary(); }
     static platform::Library* library;
 };
 

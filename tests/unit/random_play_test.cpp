@@ -23,6 +23,7 @@
 
 #include "app/scenario_runner.h"
 #include "levels/level_catalog.h"
+#include "test_support.h"
 
 namespace {
 
@@ -296,16 +297,7 @@ private:
 
 class RandomPlay : public ::testing::TestWithParam<int> {
 protected:
-    static void SetUpTestSuite() {
-        library = new platform::Library;
-        library->loadDirectory(ESCAPE_ASSETS_DIR);
-        std::string error;
-        ASSERT_TRUE(levels::loadLevelCatalog(error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete library;
-        library = nullptr;
-    }
+    static void SetUpTestSuite() { library = &test_support::gameLibrary(); }
     static platform::Library* library;
 };
 

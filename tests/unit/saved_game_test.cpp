@@ -15,6 +15,7 @@
 
 #include "app/scenario_runner.h"
 #include "levels/level_catalog.h"
+#include "test_support.h"
 
 namespace {
 
@@ -22,16 +23,7 @@ namespace fs = std::filesystem;
 
 class SavedGameTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        library = new platform::Library;
-        library->loadDirectory(ESCAPE_ASSETS_DIR);
-        std::string error;
-        ASSERT_TRUE(levels::loadLevelCatalog(error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete library;
-        library = nullptr;
-    }
+    static void SetUpTestSuite() { library = &test_support::gameLibrary(); }
     SavedGameTest() {
         std::random_device rd;
         dir = fs::temp_directory_path() / ("saved-game-test-" + std::to_string(rd()));

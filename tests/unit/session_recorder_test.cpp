@@ -10,6 +10,7 @@
 #include "app/scenario_runner.h"
 #include "app/session_recorder.h"
 #include "levels/level_catalog.h"
+#include "test_support.h"
 
 namespace {
 
@@ -30,16 +31,7 @@ std::vector<std::string> inputLines(const std::string& text) {
 
 class SessionRecorderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        library = new platform::Library;
-        library->loadDirectory(ESCAPE_ASSETS_DIR);
-        std::string error;
-        ASSERT_TRUE(levels::loadLevelCatalog(error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete library;
-        library = nullptr;
-    }
+    static void SetUpTestSuite() { library = &test_support::gameLibrary(); }
 
     app::Session& session() { return host.session(); }
     void frames(int n) { session().stage().runFrames(n); }

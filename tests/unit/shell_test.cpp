@@ -7,21 +7,13 @@
 #include "app/scenario_runner.h"
 #include "engine/shell_access.h"
 #include "levels/level_catalog.h"
+#include "test_support.h"
 
 namespace {
 
 class ShellTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        library = new platform::Library;
-        library->loadDirectory(ESCAPE_ASSETS_DIR);
-        std::string error;
-        ASSERT_TRUE(levels::loadLevelCatalog(error)) << error;
-    }
-    static void TearDownTestSuite() {
-        delete library;
-        library = nullptr;
-    }
+    static void SetUpTestSuite() { library = &test_support::gameLibrary(); }
     ShellTest() : runner(*library, {}, out) {}
 
     int play(std::vector<std::string> lines) { return runner.run(lines); }

@@ -24,6 +24,16 @@ void loadLevelCatalog() {
     if (!error.empty()) throw std::runtime_error(error);
 }
 
+platform::Library& gameLibrary() {
+    static platform::Library library = [] {
+        platform::Library l;
+        l.loadDirectory(ESCAPE_ASSETS_DIR);
+        return l;
+    }();
+    loadLevelCatalog();
+    return library;
+}
+
 const engine::LevelDefinition& levelTables(int level) {
     loadLevelCatalog();
     const engine::LevelDefinition* tables = levels::levelDefinition(level);

@@ -16,6 +16,9 @@ namespace test_support {
 platform::Library& engineFixtureLibrary();
 // The game's level catalog (levels/), loaded once; throws what it reports if it cannot load.
 void loadLevelCatalog();
+// The game's own content (assets/) with its level catalog, loaded once for every suite
+// that plays the real game; throws what either reports if it cannot load.
+platform::Library& gameLibrary();
 // A level's tables as the catalog read them.
 const engine::LevelDefinition& levelTables(int level);
 // A level's puzzle instances as the catalog read them.
