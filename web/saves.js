@@ -6,6 +6,11 @@
 Module.escapeSaves = {
   copying: false,
   again: false,
+  // Whether a copy to IndexedDB is still under way or asked for: a page test waits for it
+  // before it reloads, as a reload in the middle of a copy may lose it.
+  pending: function () {
+    return Module.escapeSaves.copying || Module.escapeSaves.again;
+  },
   persist: function () {
     var saves = Module.escapeSaves;
     if (saves.copying) {

@@ -94,7 +94,8 @@ test("home, then a reload: Continue brings back the same wall, held items and fl
   assert.equal(await query(page, "record 1 GME_ARRAY"), before.held);
   assert.equal(await query(page, "record 1 GME_FRAME"), before.viewframe);
 
-  // The record is in IndexedDB once the game has written it: the reload reads it back.
+  // The record is in IndexedDB once its copy there has ended: the reload reads it back.
+  await page.waitForFunction(() => !window.escapeRoom.savesPending(), null, { timeout: 5000 });
   await page.reload();
   await waitFirstFrame(page);
   await startToLevelSelect();

@@ -99,7 +99,11 @@
       return reply.answer;
     },
     // A clip's bounds in the page's CSS pixels, or null when there is no such clip.
-    rect: stageRect
+    rect: stageRect,
+    // Whether saved games are still being copied to IndexedDB.
+    savesPending: function () {
+      return !!(Module.escapeSaves && Module.escapeSaves.pending());
+    }
   };
 
   window.Module = {
