@@ -7,7 +7,7 @@
 "use strict";
 
 const path = require("path");
-const { serveSite, launchBrowser, PHONE, openGame, query, until, TouchScreen, INTERSTITIAL_CLOSE } = require(
+const { serveSite, launchBrowser, PHONE, openGame, query, until, TouchScreen, toFirstWallOfLevel1 } = require(
   path.join(__dirname, "../../tests/web/harness"),
 );
 
@@ -43,18 +43,7 @@ async function main() {
     console.log(`page start to first frame: ${firstFrame.toFixed(0)} ms (844x390 CSS px at 3x)`);
 
     const touch = await TouchScreen.attach(page);
-    await until(page, "interstitial", "showing", 12000);
-    await touch.tapAt(await touch.stagePoint(INTERSTITIAL_CLOSE.x, INTERSTITIAL_CLOSE.y));
-    await until(page, "hit play_btn", "play_btn", 6000);
-    await touch.tap("play_btn");
-    await until(page, "screen", "a3", 2000);
-    await touch.tap("next_btns");
-    await until(page, "screen", "a4", 2000);
-    await touch.tap("L1");
-    await page.waitForTimeout(3000);
-    await until(page, "hit level.Play_level", "StartGameMc.MainGameMc1.Play_level", 8000);
-    await touch.tap("level.Play_level");
-    await until(page, "viewframe", "2", 2000);
+    await toFirstWallOfLevel1(page, touch);
     await touch.tap("level.Clip1.obj14_0");
     await touch.untilStill("level.PAN_MC.CONT_MC.md14");
     await touch.tap("level.RightBtn");

@@ -239,4 +239,22 @@ class TouchScreen {
 // Loading screen, its interstitial closed by the card's own close button, the play page.
 const INTERSTITIAL_CLOSE = { x: 800 - 56 + 22, y: 12 + 22 };
 
-module.exports = { serveSite, launchBrowser, PHONE, openGame, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE };
+// From the loading screen's interstitial, closed by its close button, through the play page,
+// the instructions and level select to level 1's first wall, by touch.
+async function toFirstWallOfLevel1(page, touch) {
+  await until(page, "interstitial", "showing", 12000);
+  await touch.tapAt(await touch.stagePoint(INTERSTITIAL_CLOSE.x, INTERSTITIAL_CLOSE.y));
+  await until(page, "hit play_btn", "play_btn", 6000);
+  await touch.tap("play_btn");
+  await until(page, "screen", "a3", 2000);
+  await touch.tap("next_btns");
+  await until(page, "screen", "a4", 2000);
+  await touch.tap("L1");
+  // The level page's doors take 3 s to open, as the native script waits.
+  await page.waitForTimeout(3000);
+  await until(page, "hit level.Play_level", "StartGameMc.MainGameMc1.Play_level", 8000);
+  await touch.tap("level.Play_level");
+  await until(page, "viewframe", "2", 2000);
+}
+
+module.exports = { serveSite, launchBrowser, PHONE, openGame, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE, toFirstWallOfLevel1 };

@@ -9,7 +9,7 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { serveSite, launchBrowser, openGame, query, until, TouchScreen, INTERSTITIAL_CLOSE } = require("./harness");
+const { serveSite, launchBrowser, openGame, query, until, TouchScreen, toFirstWallOfLevel1 } = require("./harness");
 
 // Anti-aliasing, glyph rasterising and the blur of glows differ a little between the two
 // backends; a missing text, glow, gradient or shape moves these far past the limits (see
@@ -117,19 +117,7 @@ let browserShot, nativeShot;
 
 test("the browser's first wall of level 1 matches the native picture of the same second", async () => {
   const touch = await TouchScreen.attach(page);
-  await until(page, "interstitial", "showing", 12000);
-  await touch.tapAt(await touch.stagePoint(INTERSTITIAL_CLOSE.x, INTERSTITIAL_CLOSE.y));
-  await until(page, "hit play_btn", "play_btn", 6000);
-  await touch.tap("play_btn");
-  await until(page, "screen", "a3", 2000);
-  await touch.tap("next_btns");
-  await until(page, "screen", "a4", 2000);
-  await touch.tap("L1");
-  // The level page's doors take 3 s to open, as the native script waits.
-  await page.waitForTimeout(3000);
-  await until(page, "hit level.Play_level", "StartGameMc.MainGameMc1.Play_level", 8000);
-  await touch.tap("level.Play_level");
-  await until(page, "viewframe", "2", 2000);
+  await toFirstWallOfLevel1(page, touch);
 
   // A screenshot inside one second of play, for which the native picture is there.
   let second = null;
