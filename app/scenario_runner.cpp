@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/saved_records.h"
 #include "app/stage_picture.h"
 #include "app/state_queries.h"
 
@@ -355,6 +356,12 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
              r.session_->ads().closeFullScreen();
          }},
         {"restart", 0, 0, false, nullptr, [](ScenarioRunner& r, Words, Line) { r.startSession(); }},
+        {"saved", 2, kAny, false, "\"saved\" takes a level and its record", [](ScenarioRunner& r, Words w, Line line) {
+             // The record is the rest of the line as written: spaces inside its texts are its own.
+             const std::size_t levelAt = line.find_first_not_of(kSpace, w[0].size());
+             const std::size_t recordAt = line.find_first_not_of(kSpace, levelAt + w[1].size());
+             putSavedRecord(*r.session_, parseInt(w[1], "saved level", 1), line.substr(recordAt));
+         }},
         {"shot", 1, 1, false, nullptr, [](ScenarioRunner& r, Words w, Line) { r.shot(w[1]); }},
     };
     return table;

@@ -1,5 +1,6 @@
 #include "app/session_recorder.h"
 
+#include "app/saved_records.h"
 #include "app/state_queries.h"
 
 #ifndef ESCAPE_VERSION
@@ -37,6 +38,11 @@ SessionRecorder::SessionRecorder(Session& session, std::ostream& out, const std:
     out_ << "# A recorded play session; replay it with escape-room --script FILE and the options below.\n"
          << "# options: " << options << "\n"
          << "# version: " << buildVersion() << "\n";
+    // The saved games the session began with, put in place before the game starts again
+    // from them, as it started here.
+    const std::vector<std::string> saved = savedRecordLines(session);
+    for (const std::string& line : saved) out_ << line << "\n";
+    if (!saved.empty()) out_ << "restart\n";
     out_.flush();
 }
 

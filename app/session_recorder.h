@@ -15,7 +15,9 @@ namespace app {
 class SessionRecorder {
 public:
     // Writes the header at once: the options the session started with, as words of the
-    // command line ("--ads nofill --network down"), and the build's version.
+    // command line ("--ads nofill --network down"), and the build's version; then the saved
+    // games the session found, as `saved` lines and a `restart` that starts the game on them.
+    // Made before the session's first frame pass, so that the replay's start is its start.
     SessionRecorder(Session& session, std::ostream& out, const std::string& options);
 
     // Pointer input at stage coordinates, as the host hands it to the session. A press and

@@ -65,6 +65,17 @@ bool encode(const RecordValue& value, int depth, json& out) {
     return true;
 }
 
+// The whole record as its file's JSON object; false when a value cannot be written.
+bool encodeRecord(const std::map<std::string, RecordValue>& values, json& out) {
+    out = json::object();
+    for (const auto& [key, value] : values) {
+        json encoded;
+        if (!encode(value, 0, encoded)) return false;
+        out[key] = std::move(encoded);
+    }
+    return true;
+}
+
 std::optional<RecordValue> decode(const json& in, int depth) {
     switch (in.type()) {
     case json::value_t::boolean:
@@ -95,6 +106,7 @@ std::optional<RecordValue> decode(const json& in, int depth) {
 }
 
 std::optional<std::map<std::string, RecordValue>> parseRecord(const std::string& text) {
+    if (text.size() > maxRecordBytes) return std::nullopt;
     json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!document.is_object()) return std::nullopt;  // also the case when parsing failed
     std::map<std::string, RecordValue> values;
@@ -226,15 +238,32 @@ void Record::set(const std::string& key, RecordValue value) {
     values_.insert_or_assign(key, std::move(value));
 }
 
+std::optional<std::string> Record::text() const {
+    try {
+        json document;
+        if (!encodeRecord(values_, document)) return std::nullopt;
+        return document.dump(-1, ' ', false, json::error_handler_t::replace);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool Record::assign(const std::string& text) {
+    std::optional<std::map<std::string, RecordValue>> values;
+    try {
+        values = parseRecord(text);
+    } catch (...) {
+    }
+    if (!values) return false;
+    values_ = std::move(*values);
+    return true;
+}
+
 bool Record::write() {
     if (!file_) return false;
     try {
-        json document = json::object();
-        for (const auto& [key, value] : values_) {
-            json encoded;
-            if (!encode(value, 0, encoded)) return false;
-            document[key] = std::move(encoded);
-        }
+        json document;
+        if (!encodeRecord(values_, document)) return false;
         // Texts that are not valid UTF-8 are saved with replacement characters rather than lost.
         std::string text = document.dump(2, ' ', false, json::error_handler_t::replace);
         text += '\n';

@@ -63,6 +63,14 @@ public:
     const RecordValue* get(const std::string& key) const;
     void set(const std::string& key, RecordValue value);
 
+    // The record as one line of the JSON its file holds; none when a file could not hold it
+    // (a number that is not finite, lists nested too deep).
+    std::optional<std::string> text() const;
+    // Takes every key and value from `text`, checked exactly as a file read back is (at most
+    // 1 MB, a JSON object of numbers, booleans, texts and lists of these); false, with the
+    // record unchanged, when it is not one. Hosts that carry saved games elsewhere (a recorded
+    // session) put them back with it; the file changes only at write().
+    bool assign(const std::string& text);
     // Replaces the file with the whole record at once. False when nothing was saved: a disk
     // error, a record that lives in memory only, a number that is not finite or lists nested
     // deeper than a file may hold. The previous file is then left as it was.

@@ -433,6 +433,58 @@ TEST_F(RecordStoreTest, RecordAtTheSizeCapAndOneBehindASymlinkAreRead) {
     EXPECT_EQ(std::distance(fs::directory_iterator(saves_), fs::directory_iterator()), 2);  // nothing set aside
 }
 
+// A record carried as text (a recorded session holds the saved games it began with) comes
+// back whole in another store, and its file is then what the game itself would have written.
+TEST_F(RecordStoreTest, TextCarriesARecordWholeIntoAnotherStore) {
+    const std::map<std::string, RecordValue> values = {
+        {"third", 1.0 / 3.0},
+        {"yes", true},
+        {"text", "quote \" newline \n caf\xC3\xA9"},
+        {"nested", RecordList{1, "", false, RecordList{RecordList{}, 2.5}}},
+    };
+    RecordStore store(saves_);
+    Record& source = store.open("Tarnwick-01");
+    for (const auto& [key, value] : values) source.set(key, value);
+    std::optional<std::string> text = source.text();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->find('\n'), std::string::npos) << *text;  // one line of a script
+
+    RecordStore other(root_ / "other");
+    Record& copy = other.open("Tarnwick-01");
+    copy.set("left over", 1);
+    ASSERT_TRUE(copy.assign(*text));
+    EXPECT_EQ(copy.size(), values.size());
+    for (const auto& [key, value] : values) EXPECT_EQ(valueOf(copy, key), value) << key;
+    EXPECT_FALSE(fs::exists(root_ / "other" / "Tarnwick-01.json"));  // the file waits for write()
+    ASSERT_TRUE(copy.write());
+    ASSERT_TRUE(source.write());
+    EXPECT_EQ(readText(root_ / "other" / "Tarnwick-01.json"), readText(recordFile("Tarnwick-01")));
+
+    source.set("nan", std::nan(""));
+    EXPECT_FALSE(source.text());
+    source.set("nan", nestedList(65));
+    EXPECT_FALSE(source.text());
+}
+
+// Text takes the same checks as a file read back: what a file may not hold, assign refuses,
+// leaving the record as it was.
+TEST_P(BadRecordFileTest, AsTextItIsRefusedAndTheRecordKept) {
+    RecordStore store(saves_);
+    Record& record = store.open("Tarnwick-01");
+    record.set("room", 1);
+    EXPECT_FALSE(record.assign(GetParam().bytes));
+    EXPECT_EQ(record.size(), 1u);
+    EXPECT_EQ(valueOf(record, "room"), RecordValue(1));
+}
+
+TEST_F(RecordStoreTest, TextAtTheSizeCapIsTakenAndOneByteMoreIsNot) {
+    RecordStore store(saves_);
+    Record& record = store.open("Tarnwick-01");
+    EXPECT_TRUE(record.assign(recordOfSize(1u << 20)));
+    EXPECT_FALSE(record.assign(recordOfSize((1u << 20) + 1)));
+    EXPECT_EQ(record.size(), 1u);
+}
+
 TEST_F(RecordStoreTest, SetAsideFilesNeverOverwriteEarlierOnes) {
     fs::create_directories(saves_);
     writeText(recordFile("Tarnwick-01"), "first garbage");

@@ -3,12 +3,15 @@
 // state it wrote down.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/scenario_runner.h"
 #include "app/session_recorder.h"
+#include "app/state_queries.h"
 #include "levels/level_catalog.h"
 #include "test_support.h"
 
@@ -132,6 +135,142 @@ TEST_F(SessionRecorderTest, ARecordingOfPlayReplaysToTheStateItWroteDown) {
     app::ScenarioRunner replay(*library, app::RunnerOptions{}, replayOut);
     EXPECT_EQ(replay.run(linesOf(text)), 0) << replayOut.str() << text;
     EXPECT_NE(replayOut.str().find("10 passed, 0 failed"), std::string::npos) << replayOut.str();
+}
+
+// A session that begins on saved games replays only on top of the same ones: the recording
+// carries them first, each as the one line of JSON its file holds.
+class SavedGamesRecordingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { library = &test_support::gameLibrary(); }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    std::filesystem::path recordFile(int level) const {
+        return dataDir / (levels::levelDefinition(level)->recordName + ".json");
+    }
+    void writeFile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+    app::RunnerOptions onDataDir() const {
+        app::RunnerOptions options;
+        options.dataDir = dataDir;
+        return options;
+    }
+
+    static platform::Library* library;
+    std::filesystem::path dataDir = test_support::freshDataDir("recorder-saved");
+};
+
+platform::Library* SavedGamesRecordingTest::library = nullptr;
+
+TEST_F(SavedGamesRecordingTest, TheRecordsFoundComeFirstAndTheGameStartsAgainOnThem) {
+    writeFile(recordFile(1), "{\n  \"Score\": 21,\n  \"note\": \"two  spaces\",\n  \"rows\": [\"\", [1, true]]\n}\n");
+    writeFile(recordFile(2), "{}");           // empty: nothing to carry
+    writeFile(recordFile(3), "{\"Score\": ");  // damaged: set aside, as the level would
+    std::ostringstream out, recording;
+    app::ScenarioRunner host(*library, onDataDir(), out);
+    app::SessionRecorder recorder(host.session(), recording, "--ads fill --network up");
+    const auto lines = linesOf(recording.str());
+    ASSERT_EQ(lines.size(), 5u) << recording.str();
+    EXPECT_EQ(lines[3], R"(saved 1 {"Score":21.0,"note":"two  spaces","rows":["",[1.0,true]]})");
+    EXPECT_EQ(lines[4], "restart");
+    EXPECT_TRUE(std::filesystem::exists(dataDir / (levels::levelDefinition(3)->recordName + ".rejected-1")));
+
+    // Without saved games there is nothing before the inputs.
+    std::ostringstream bareRecording;
+    app::ScenarioRunner fresh(*library, app::RunnerOptions{}, out);
+    app::SessionRecorder none(fresh.session(), bareRecording, "--ads fill --network up");
+    EXPECT_EQ(linesOf(bareRecording.str()).size(), 3u) << bareRecording.str();
+}
+
+struct BadSavedLine {
+    const char* line;
+    const char* says;
+};
+
+// What a saved-game file may not hold, `saved` may not put in place: the script is wrong.
+const BadSavedLine kBadSavedLines[] = {
+    {"saved 1", "\"saved\" takes a level and its record"},
+    {"saved 0 {}", "saved level must be a whole number from 1"},
+    {"saved 9 {}", "there is no level 9"},
+    {"saved 1 {\"Score\": null}", "level 1's record is not one a saved-game file may hold"},
+    {"saved 1 {\"Score\": {\"x\": 1}}", "level 1's record is not one"},
+    {"saved 1 [1, 2]", "level 1's record is not one"},
+    {"saved 1 {\"Score\": 1} }", "level 1's record is not one"},
+    {"saved 1 {\"Score\": 1", "level 1's record is not one"},
+};
+
+TEST_F(SavedGamesRecordingTest, ARecordNoFileMayHoldIsAScriptErrorNamingTheLine) {
+    for (const BadSavedLine& bad : kBadSavedLines) {
+        SCOPED_TRACE(bad.line);
+        std::ostringstream seen;
+        app::ScenarioRunner runner(*library, onDataDir(), seen);
+        EXPECT_EQ(runner.run({"saved 2 {\"Score\": 5}", "", bad.line, "restart"}), 2) << seen.str();
+        EXPECT_NE(seen.str().find(std::string("error line 3: ") + bad.says), std::string::npos) << seen.str();
+        EXPECT_FALSE(std::filesystem::exists(recordFile(1)));
+        EXPECT_EQ(app::answerQueryLine({runner.session(), {}, {}}, "record 1 size"), "0");
+        // The good line before it was put in place, as the game would have saved it.
+        EXPECT_EQ(app::answerQueryLine({runner.session(), {}, {}}, "record 2 Score"), "5");
+        EXPECT_TRUE(std::filesystem::exists(recordFile(2)));
+    }
+}
+
+TEST_F(SavedGamesRecordingTest, PlayContinuedFromASavedGameReplaysFromAFreshDirectory) {
+    // A saved game as the game writes it: two items held, a zoom shot open on the second wall.
+    std::ostringstream out;
+    {
+        app::ScenarioRunner earlier(*library, onDataDir(), out);
+        ASSERT_EQ(earlier.run({"wait 6000", "ad close", "wait 2000", "tap play_btn", "tap next_btns", "tap L1",
+                               "wait 3000", "tap level.Play_level", "tap level.Clip1.obj14_0", "wait 600",
+                               "tap level.RightBtn", "tap level.Clip2.obj13_0", "wait 2400", "tap level.Clip2.m12",
+                               "deactivate", "expect record 1 GME_ARRAY == 13,14"}),
+                  0)
+            << out.str();
+    }
+    // The player opens the game again on it, with the recording on, and continues.
+    app::ScenarioRunner host(*library, onDataDir(), out);
+    std::ostringstream recording;
+    app::SessionRecorder recorder(host.session(), recording, "--ads fill --network up");
+    app::Session& session = host.session();
+    auto tap = [&](platform::Point p) {
+        recorder.press(p);
+        session.pointerPress(p);
+        recorder.release(p);
+        session.pointerRelease(p);
+    };
+    auto tapClip = [&](const std::string& path) {
+        platform::Clip* clip = app::findClip(session, path);
+        ASSERT_NE(clip, nullptr) << path;
+        tap(app::tapPoint(*clip));
+    };
+    session.stage().runFrames(200);
+    tap({772, 34});  // the advertisement's close button
+    session.stage().runFrames(60);
+    tapClip("play_btn");
+    session.stage().runFrames(30);
+    tapClip("next_btns");
+    session.stage().runFrames(30);
+    tapClip("L1");
+    session.stage().runFrames(90);
+    tapClip("level.LOADBTN");
+    session.stage().runFrames(30);
+    recorder.finish();
+    const std::string text = recording.str();
+    ASSERT_NE(text.find("expect viewframe == 3"), std::string::npos) << text;
+    ASSERT_NE(text.find("expect held == 13,14"), std::string::npos) << text;
+
+    std::ostringstream replayOut;
+    app::ScenarioRunner replay(*library, app::RunnerOptions{}, replayOut);
+    EXPECT_EQ(replay.run(linesOf(text)), 0) << replayOut.str() << text;
+    EXPECT_NE(replayOut.str().find(" passed, 0 failed"), std::string::npos) << replayOut.str();
+
+    // Without the saved game it carries, the same inputs arrive somewhere else.
+    std::vector<std::string> withoutSaved;
+    for (const auto& line : linesOf(text))
+        if (line.rfind("saved ", 0) != 0) withoutSaved.push_back(line);
+    std::ostringstream strayOut;
+    app::ScenarioRunner stray(*library, app::RunnerOptions{}, strayOut);
+    EXPECT_EQ(stray.run(withoutSaved), 1) << strayOut.str();
 }
 
 }  // namespace
