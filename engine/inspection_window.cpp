@@ -1,6 +1,7 @@
 // The inspection window: a magnified view of a window item, opened by pressing its icon
 // and closed by its close button; its content follows the close-up pattern, and picking
 // up everything found inside lets the window item leave the inventory.
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/level_controller.h"
@@ -32,6 +33,13 @@ bool LevelController::windowEmpty() const {
     platform::Clip* window = GME_IW_CLIP.get();
     if (!window) window = GAME_LEVEL.child("IN_WIN_PAN");
     return !window || window->currentLabel() == kEmpty;
+}
+
+bool LevelController::windowItemGone() const {
+    if (windowEmpty()) return false;
+    int w = GME_IW_CLIP.currentFrame();
+    if (w < 1 || w >= int(GME_IN_WIN_ARR.size())) return false;
+    return std::find(GME_ARRAY.begin(), GME_ARRAY.end(), GME_IN_WIN_ARR[w]) == GME_ARRAY.end();
 }
 
 const WindowContent* LevelController::windowContent(int window) const {

@@ -223,6 +223,9 @@ private:
     void showDragIcon();
     // Inspection window.
     bool windowEmpty() const;
+    // The window shows something whose window item has left the inventory, so no press
+    // on its icon can bring the close button back.
+    bool windowItemGone() const;
     bool openWindowFor(int item);
     void bindContentLabels(platform::Clip* clip, const LabelSteps& steps, std::function<ZoomContext()> context);
 

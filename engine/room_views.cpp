@@ -57,7 +57,9 @@ void LevelController::BTN_VISIBLE_FUN() {
     }
     platform::Clip* close = GAME_LEVEL.child("CloseBtn");
     if (close) {
-        close->setVisible(false);
+        // Pressing the window item's icon shows the button again; once that item has left
+        // the inventory nothing else could, and the window would stay over the room.
+        close->setVisible(windowItemGone());
         onTap(close, "CLOSE_BTN_FUN", [this](PointerEvent& e) { CLOSE_BTN_FUN(e); });
     }
 }
