@@ -33,6 +33,12 @@ std::string replayOptions(platform::AdMode adMode, bool networkUp, bool bare) {
     return std::string("--ads ") + ads + " --network " + (networkUp ? "up" : "down") + (bare ? " --bare" : "");
 }
 
+bool networkReportsUp(const platform::NetworkService& network) {
+    for (const auto& interface : network.interfaces())
+        if (interface.active) return true;
+    return false;
+}
+
 SessionRecorder::SessionRecorder(Session& session, std::ostream& out, const std::string& options)
     : session_(session), out_(out), writtenFrames_(session.stage().framePasses()) {
     out_ << "# A recorded play session; replay it with escape-room --script FILE and the options below.\n"

@@ -54,5 +54,8 @@ std::string buildVersion();
 
 // The runner's options that start a session as this one started, for the header.
 std::string replayOptions(platform::AdMode adMode, bool networkUp, bool bare);
+// Whether the network is up as the runner's --network says it: some interface is active.
+// The header names what the game sees, whatever the command line asked for.
+bool networkReportsUp(const platform::NetworkService& network);
 
 }  // namespace app

@@ -222,7 +222,7 @@ int runWindowed(const platform::Library& library, const CommandLine& options) {
             std::cerr << "escape-room: cannot write the recording to " << options.record->string() << "\n";
             return 1;
         }
-        recorder.emplace(session, recording, replayOptions(options.adMode, options.networkUp, options.bare));
+        recorder.emplace(session, recording, replayOptions(options.adMode, networkReportsUp(*network), options.bare));
     }
     WindowLoop(session, *presenter, *network, hostLog, recorder ? &*recorder : nullptr).run();
     return 0;

@@ -3,13 +3,16 @@
 // density, with the page's pointer, key, visibility and network events as input. The
 // page's side (web/page.js) delivers those events by the functions exported below, so that
 // everything the game does in answer (opening an address above all) happens inside the
-// browser's own event handler.
+// browser's own event handler. With ?record on the page's address the session is recorded
+// as the window's --record does, into memory, and the page hands it over.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +20,7 @@
 #include "app/game_factory.h"
 #include "app/host_loop.h"
 #include "app/session.h"
+#include "app/session_recorder.h"
 #include "app/state_queries.h"
 #include "levels/level_catalog.h"
 #include "platform/web_browser.h"
@@ -36,6 +40,8 @@ EM_JS(void, pageFirstFrame, (), { Module.escapePage.firstFrame(); });
 EM_JS(void, pageEnded, (), { Module.escapePage.ended(); });
 EM_JS(void, pageKeepAwake, (int on), { Module.escapePage.keepAwake(on !== 0); });
 EM_JS(void, pagePersistSaves, (), { Module.escapeSaves.persist(); });
+// Whether the page asked for the session to be recorded (its address's ?record).
+EM_JS(int, pageRecords, (), { return Module.escapePage.records ? 1 : 0; });
 
 // Sounds go to Web Audio; the count is what the page-test hook's "sounds" answers.
 class CountedSound : public platform::SoundService {
@@ -95,6 +101,13 @@ public:
         // Written through at once: a closed tab must not lose the last save.
         session_.records().onFilesChanged([](const std::string&) { pagePersistSaves(); });
         session_.start();
+        if (pageRecords()) {
+            // Into memory, for the page to hand over; every input below is written as the
+            // window writes it, and the stage moves in whole frame passes meanwhile.
+            recorder_.emplace(session_, recording_,
+                              app::replayOptions(platform::AdMode::Fill, app::networkReportsUp(network_), false));
+            loop_.record(&*recorder_);
+        }
     }
 
     void frame() {
@@ -112,18 +125,23 @@ public:
     void pointer(int phase, double cssX, double cssY) {
         if (finished_) return;
         const platform::Point p = target_.toStage(cssX, cssY);
-        if (phase == 0)
+        if (phase == 0) {
+            if (recorder_) recorder_->press(p);
             session_.pointerPress(p);
-        else if (phase == 1)
+        } else if (phase == 1) {
+            if (recorder_) recorder_->move(p);
             session_.pointerMove(p);
-        else
+        } else {
+            if (recorder_) recorder_->release(p);
             session_.pointerRelease(p);
+        }
         afterInput();
     }
 
     void back() {
         if (finished_) return;
         // The page's own back (leaving the page) is never the default: the game decides.
+        if (recorder_) recorder_->key(platform::Key::Back);
         session_.lifecycle().key(platform::Key::Back);
         afterInput();
     }
@@ -136,10 +154,12 @@ public:
             // background brings it back itself.
             if (deactivated_ || !lifecycle.active()) return;
             deactivated_ = true;
+            if (recorder_) recorder_->deactivate();
             lifecycle.fire(platform::LifecycleEvent::Deactivate);
         } else {
             if (!deactivated_) return;
             deactivated_ = false;
+            if (recorder_) recorder_->activate();
             lifecycle.fire(platform::LifecycleEvent::Activate);
             lifecycle.fire(platform::LifecycleEvent::DisplayActivate);
         }
@@ -160,6 +180,14 @@ public:
         return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
 
+    // The session recorded so far with the state it has reached, which the replay checks, as
+    // a phone has no key to mark it with; empty when the page did not ask for a recording.
+    std::string recording() {
+        if (!recorder_) return {};
+        if (!finished_) recorder_->checkpoint();
+        return recording_.str();
+    }
+
     // The clip's bounds on the stage, in stage units; null when there is no such clip.
     std::string stageRect(const std::string& path) {
         platform::Clip* clip = app::findClip(session_, path);
@@ -177,6 +205,7 @@ private:
     void finish() {
         if (finished_) return;
         finished_ = true;
+        if (recorder_) recorder_->finish();
         loop_.echoLogs();
         emscripten_cancel_main_loop();
         pageKeepAwake(false);
@@ -190,6 +219,8 @@ private:
     app::Session session_;
     app::HostLoop loop_;
     CanvasTarget target_;
+    std::ostringstream recording_;
+    std::optional<app::SessionRecorder> recorder_;
     double startMs_ = emscripten_get_now();
     bool firstFrameShown_ = false;
     bool deactivated_ = false;
@@ -238,6 +269,10 @@ EMSCRIPTEN_KEEPALIVE void escape_online(int up) {
 }
 EMSCRIPTEN_KEEPALIVE const char* escape_query(const char* line) {
     gAnswer = gHost ? gHost->query(line) : R"({"error":"the game has not started"})";
+    return gAnswer.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* escape_recording() {
+    gAnswer = gHost ? gHost->recording() : "";
     return gAnswer.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* escape_stage_rect(const char* path) {

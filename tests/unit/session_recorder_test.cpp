@@ -13,6 +13,7 @@
 #include "app/session_recorder.h"
 #include "app/state_queries.h"
 #include "levels/level_catalog.h"
+#include "platform/fixed_network.h"
 #include "test_support.h"
 
 namespace {
@@ -62,6 +63,12 @@ TEST_F(SessionRecorderTest, TheHeaderNamesTheOptionsAndTheVersion) {
     EXPECT_FALSE(app::buildVersion().empty());
     EXPECT_EQ(app::replayOptions(platform::AdMode::NoFill, false, true), "--ads nofill --network down --bare");
     EXPECT_EQ(app::replayOptions(platform::AdMode::Unsupported, true, false), "--ads unsupported --network up");
+}
+
+// The header names the network the game sees: a loopback interface alone is no connection.
+TEST(ReplayOptionsTest, TheNetworkIsUpWhenSomeInterfaceIsActive) {
+    EXPECT_TRUE(app::networkReportsUp(platform::FixedNetwork(true)));
+    EXPECT_FALSE(app::networkReportsUp(platform::FixedNetwork(false)));
 }
 
 TEST_F(SessionRecorderTest, EachInputComesAfterTheFramePassesSinceTheOneBefore) {

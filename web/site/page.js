@@ -1,7 +1,9 @@
 // The page around the game: it hands the browser's events to the game module (the
 // escape_* functions of web/browser_host.cpp), shows the loading, turn-your-phone, ended
 // and failure states, keeps the screen awake when the game asks, and offers page tests
-// window.escapeRoom.query(TEXT) and window.escapeRoom.rect(PATH).
+// window.escapeRoom.query(TEXT) and window.escapeRoom.rect(PATH). Opened with ?record, the
+// game records the session and the page hands it over: window.escapeRoom.recording() and a
+// "Save recording" button below the stage, which downloads it.
 // Plain JavaScript, loaded before the module (game.js), which reads Module from here.
 (function () {
   "use strict";
@@ -11,6 +13,7 @@
   var pointerId = null;   // the one pointer the stage listens to: the first one down
   var wakeLock = null;
   var wantAwake = false;
+  var recording = new URLSearchParams(location.search).has("record");
 
   function byId(id) { return document.getElementById(id); }
   function show(id, on) { byId(id).classList.toggle("hidden", !on); }
@@ -88,6 +91,31 @@
     return { x: box.left + stage.x * sx, y: box.top + stage.y * sy, width: stage.width * sx, height: stage.height * sy };
   }
 
+  // The recording so far, ending with the checks of the state reached; null when the page
+  // was not opened to record.
+  function takeRecording() {
+    if (!running) throw new Error("the game has not started");
+    var text = Module.ccall("escape_recording", "string", [], []);
+    return text === "" ? null : text;
+  }
+
+  function two(n) { return (n < 10 ? "0" : "") + n; }
+
+  function saveRecording() {
+    if (!running) return;
+    var text = takeRecording();
+    if (text === null) return;
+    var now = new Date();
+    var link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
+    link.download = "escape-room-" + now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + "-" +
+      two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + ".scn";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
+  }
+
   window.escapeRoom = {
     firstFrameMs: null,
     ended: false,
@@ -100,6 +128,7 @@
     },
     // A clip's bounds in the page's CSS pixels, or null when there is no such clip.
     rect: stageRect,
+    recording: takeRecording,
     // Whether saved games are still being copied to IndexedDB.
     savesPending: function () {
       return !!(Module.escapeSaves && Module.escapeSaves.pending());
@@ -109,6 +138,7 @@
   window.Module = {
     // What the module calls on the page (EM_JS in browser_host.cpp).
     escapePage: {
+      records: recording,
       firstFrame: function () {
         window.escapeRoom.firstFrameMs = performance.now();
         show("loading", false);
@@ -134,6 +164,11 @@
 
   function start() {
     canvas = byId("stage");
+    if (recording) {
+      document.body.classList.add("recording");
+      show("recorder", true);
+      byId("save-recording").addEventListener("click", saveRecording);
+    }
     canvas.addEventListener("pointerdown", onPointerDown);
     canvas.addEventListener("pointermove", onPointerMove);
     canvas.addEventListener("pointerup", onPointerUp);
