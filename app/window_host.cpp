@@ -209,7 +209,7 @@ int runWindowed(const platform::Library& library, const CommandLine& options) {
     platform::DebugLog hostLog;
     if (debugLogWanted()) hostLog.write("window drawn by " + presenter->description());
     platform::SdlSound sound(&hostLog);
-    platform::SdlBrowser browser(&hostLog);
+    platform::SdlBrowser browser(&hostLog, ESCAPE_PAGES_DIR);  // the pages `make walkthroughs` writes
     std::unique_ptr<platform::NetworkService> network = makeNetwork(options.networkUp);
     SessionOptions sessionOptions{dataDirectory(options), options.adMode, options.bare, {}};
     Session session(library, sessionOptions, sound, browser, *network);

@@ -1,6 +1,10 @@
 #pragma once
 // Opens web addresses in the system browser through SDL, which hands the address to the
-// desktop's launcher as a single argument; no shell ever sees it.
+// desktop's launcher as a single argument; no shell ever sees it. Besides web addresses it
+// opens the game's own pages (its walkthroughs and privacy page, written into one folder
+// of the build) by file address, and no other file.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,15 +16,25 @@ namespace platform {
 // spaces or control characters, which no well-formed address contains.
 bool isOpenableUrl(std::string_view url);
 
+// A file address ("file:///path" or "file://localhost/path", percent-encoded) of an existing
+// file that lies inside `folder` once every "..", "." and symbolic link of both is resolved.
+// Gives the address of that resolved file, which is what the launcher is handed, or nothing:
+// for any other address, a query or fragment, a malformed or control-character escape, or
+// an empty folder.
+std::optional<std::string> pageAddressInFolder(std::string_view url, const std::filesystem::path& folder);
+
 class SdlBrowser : public BrowserService {
 public:
-    explicit SdlBrowser(DebugLog* log = nullptr) : log_(log) {}
+    // `pageFolder`: the one folder whose files may be opened by file address (none if empty).
+    explicit SdlBrowser(DebugLog* log = nullptr, std::filesystem::path pageFolder = {})
+        : log_(log), pageFolder_(std::move(pageFolder)) {}
 
     // Blocks while SDL starts the launcher; a failure only writes a debug-log line.
     void open(const std::string& url) override;
 
 private:
     DebugLog* log_;
+    std::filesystem::path pageFolder_;
 };
 
 }  // namespace platform

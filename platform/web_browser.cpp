@@ -5,12 +5,18 @@
 namespace platform {
 namespace {
 
-// Only web addresses: the game's are build settings, and nothing else may reach window.open.
+// Only web addresses reach window.open. The game's are build settings, by default relative
+// to the site (its walkthrough and privacy pages), so they are resolved against this page
+// first; whatever an address resolves to that is not http(s) is dropped.
 EM_JS(void, openInNewTab, (const char* url), {
-    var address = UTF8ToString(url);
-    var lower = address.toLowerCase();
-    if (lower.indexOf("https:") !== 0 && lower.indexOf("http:") !== 0) return;
-    window.open(address, "_blank", "noopener");
+    var address;
+    try {
+        address = new URL(UTF8ToString(url), document.baseURI);
+    } catch (error) {
+        return;
+    }
+    if (address.protocol !== "https:" && address.protocol !== "http:") return;
+    window.open(address.href, "_blank", "noopener");
 });
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
 #include "platform/sdl_browser.h"
+#include "test_support.h"
 
 namespace platform {
 namespace {
@@ -43,6 +49,90 @@ TEST(SdlBrowserTest, RefusedAddressIsOnlyALogLine) {
 
     SdlBrowser silent;
     silent.open("javascript:alert(1)");
+}
+
+// The game's pages folder beside a file and a folder outside it, reached by "..", by an
+// encoded "..", by symbolic links inside the folder and by a sibling whose name only
+// starts like the folder's.
+class PageFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        root = fs::canonical(test_support::freshDataDir("sdl_browser_pages"));
+        pages = root / "walkthroughs";
+        fs::create_directories(pages / "level-1");
+        fs::create_directories(root / "elsewhere");
+        fs::create_directories(root / "walkthroughs-old");
+        for (const fs::path& file : {pages / "level-1.html", pages / "level-1" / "step01.png", pages / "a b%.html",
+                                     root / "outside.html", root / "elsewhere" / "secret.html",
+                                     root / "walkthroughs-old" / "level-1.html"}) {
+            std::ofstream(file) << "page";
+        }
+        fs::create_symlink(root / "outside.html", pages / "escape.html");
+        fs::create_directory_symlink(root / "elsewhere", pages / "linked");
+        fs::create_symlink(pages / "level-1.html", pages / "alias.html");
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+    std::filesystem::path root, pages;
+};
+
+TEST_F(PageFolderTest, OpensOnlyExistingFilesInsideTheFolder) {
+    const std::string base = "file://" + pages.string();
+    const std::string page = base + "/level-1.html";
+    struct Case {
+        std::string url;
+        std::optional<std::string> opened;
+    };
+    const Case cases[] = {
+        {page, page},
+        {base + "/level-1/step01.png", base + "/level-1/step01.png"},
+        {"FILE://" + pages.string() + "/level-1.html", page},
+        {"file://localhost" + pages.string() + "/level-1.html", page},
+        {base + "/level-1/../level-1.html", page},
+        {base + "/./level-1.html", page},
+        {base + "/%6Cevel-1.html", page},
+        {base + "/alias.html", page},  // a link that stays inside opens as what it names
+        {base + "/a%20b%25.html", base + "/a%20b%25.html"},
+        {base + "/../outside.html", std::nullopt},
+        {base + "/%2e%2e/outside.html", std::nullopt},
+        {base + "/%2E%2E%2Foutside.html", std::nullopt},
+        {base + "/escape.html", std::nullopt},
+        {base + "/linked/secret.html", std::nullopt},
+        {"file://" + root.string() + "/walkthroughs-old/level-1.html", std::nullopt},
+        {base, std::nullopt},
+        {base + "/level-1", std::nullopt},
+        {base + "/missing.html", std::nullopt},
+        {base + "/a b%.html", std::nullopt},
+        {base + "/level-1.html?x=1", std::nullopt},
+        {base + "/level-1.html#top", std::nullopt},
+        {base + "/level-1.html%00.png", std::nullopt},
+        {base + "/level-1.html%0A", std::nullopt},
+        {base + "/level-%zz.html", std::nullopt},
+        {base + "/level-1.html%2", std::nullopt},
+        {base + "/level-1.html%", std::nullopt},
+        {"file://otherhost" + pages.string() + "/level-1.html", std::nullopt},
+        {"file:" + pages.string() + "/level-1.html", std::nullopt},
+        {"file://", std::nullopt},
+        {"file:///etc/passwd", std::nullopt},
+        {"https://example.com/level-1.html", std::nullopt},
+        {pages.string() + "/level-1.html", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pageAddressInFolder(c.url, pages), c.opened) << '"' << c.url << '"';
+        EXPECT_EQ(pageAddressInFolder(c.url, pages.string() + "/"), c.opened) << '"' << c.url << "\" with a slash";
+    }
+    EXPECT_EQ(pageAddressInFolder(page, {}), std::nullopt) << "no folder opens no file";
+    EXPECT_EQ(pageAddressInFolder(page, root / "missing"), std::nullopt);
+}
+
+TEST_F(PageFolderTest, OpenerRefusesFilesOutsideItsFolder) {
+    DebugLog log;
+    SdlBrowser browser(&log, pages);
+    browser.open("file://" + root.string() + "/outside.html");
+    browser.open("file://" + pages.string() + "/escape.html");
+    ASSERT_EQ(log.lines().size(), 2u);
+    for (const std::string& line : log.lines()) EXPECT_EQ(line.rfind("open url failed: ", 0), 0u) << line;
 }
 
 }  // namespace
