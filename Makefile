@@ -7,7 +7,7 @@ WEB_DIR ?= build-web
 WEB_PORT ?= 8000
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test test-asan fuzz bench bench-web web serve-web clean
+.PHONY: deps build run test test-asan fuzz bench bench-web web serve-web walkthroughs clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -18,6 +18,12 @@ build: deps
 
 run: build
 	./$(BUILD_DIR)/escape-room $(ARGS)
+
+# The pages the hint button and the privacy link open, in $(BUILD_DIR)/walkthroughs/: each
+# level's walkthrough scenario played into a video, a page of its steps with a still of each,
+# and the privacy page. The browser build's site takes a copy of them.
+walkthroughs: build
+	@cmake --build $(BUILD_DIR) --target walkthroughs
 
 # The suite plays every scenario natively and through the node runner of the browser build.
 # The browser suite (tests/web) also opens the built site in headless Chromium.
