@@ -13,8 +13,20 @@ foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
   file(COPY_FILE /usr/share/fonts/truetype/dejavu/${font} ${SITE}/fonts/${font} ONLY_IF_DIFFERENT)
 endforeach()
 
+# The walkthrough pages, as a native build wrote them, replacing the last copy.
+file(REMOVE_RECURSE ${SITE}/walkthroughs)
+if(WALKTHROUGHS)
+  if(NOT EXISTS ${WALKTHROUGHS}/privacy.html)
+    message(FATAL_ERROR "${WALKTHROUGHS} holds no walkthrough pages: make walkthroughs writes them")
+  endif()
+  file(COPY ${WALKTHROUGHS}/ DESTINATION ${SITE}/walkthroughs)
+endif()
+
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
+# The walkthroughs stay out of the offline copy: megabytes of video and pictures for a player
+# who is online anyway, as play pauses without a connection.
+list(FILTER files EXCLUDE REGEX "^walkthroughs/")
 list(SORT files)
 set(listing "")
 set(hashes "")
