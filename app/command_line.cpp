@@ -21,7 +21,8 @@ std::string usage() {
            "  --assets DIR    content directory (default: the game's assets)\n"
            "  --bare          run the content's Root symbol without the game (runtime tests)\n"
            "  --analyse-level N  play level N headless from every reachable state and report dead ends\n"
-           "  --chart FILE    with --analyse-level, write the level's puzzle dependency chart\n";
+           "  --chart FILE    with --analyse-level, write the level's puzzle dependency chart\n"
+           "  --compile-content FILE  check the content and write it compiled to FILE, as the build does\n";
 }
 
 namespace {
@@ -53,7 +54,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     cli.add_option("--chart", cl.chart);
     cli.add_option("--data-dir", cl.dataDir);
     cli.add_option("--record", cl.record);
-    cli.add_option("--assets", cl.assetsDir);
+    auto* assets = cli.add_option("--assets", cl.assetsDir);
+    cli.add_option("--compile-content", cl.compileContent);
     cli.add_option_function<std::string>("--ads", [&](const std::string& v) { cl.adMode = *platform::adModeNamed(v); })
         ->each([](const std::string& v) {
             if (!platform::adModeNamed(v)) refuse("--ads takes unsupported, nofill or fill");
@@ -82,6 +84,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         error = e.what();
         return std::nullopt;
     }
+    cl.assetsGiven = assets->count() > 0;
     if (auto extra = cli.remaining(); !extra.empty()) {
         error = "unknown option " + extra.front();
         return std::nullopt;

@@ -16,6 +16,8 @@ struct CommandLine {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> record;  // the window's session, written as a scenario
     std::filesystem::path assetsDir;
+    bool assetsGiven = false;  // --assets names the content: its JSON is loaded, not the compiled file
+    std::optional<std::filesystem::path> compileContent;  // check the content, write it compiled, stop
     platform::AdMode adMode = platform::AdMode::Fill;
     bool networkUp = true;
     bool bare = false;

@@ -9,6 +9,8 @@
 #include "app/scenario_runner.h"
 #include "app/window_host.h"
 #include "levels/level_catalog.h"
+#include "platform/compiled_content.h"
+#include "platform/content_loading.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -23,8 +25,15 @@ int main(int argc, char** argv) {
     }
 
     platform::Library library;
+    std::uint64_t sourceDigest = 0;  // of the JSON being compiled, taken before it is read
     try {
-        library.loadDirectory(options->assetsDir);
+        // The game's own content loads compiled; content named with --assets, and content
+        // being compiled, from its JSON.
+        if (options->compileContent) sourceDigest = platform::CompiledContent::digestOf(options->assetsDir);
+        if (options->assetsGiven || options->compileContent)
+            library.loadDirectory(options->assetsDir);
+        else if (auto note = platform::loadContent(library, {ESCAPE_COMPILED_CONTENT, options->assetsDir}))
+            std::cerr << "escape-room: " << *note << "\n";
     } catch (const platform::ContentError& e) {
         std::cerr << "escape-room: content error: " << e.what() << "\n";
         return 1;
@@ -44,6 +53,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (options->compileContent) {
+        try {
+            platform::writeCompiledContent(library, sourceDigest, *options->compileContent);
+        } catch (const platform::ContentError& e) {
+            std::cerr << "escape-room: " << e.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
     if (options->analyseLevel) {
         app::LevelAnalysis analysis = app::analyseLevel(library, *options->analyseLevel);
         if (options->chart) {

@@ -1,9 +1,10 @@
 // What loading content costs: one file holding one long drawn outline, as an artist's
-// traced scribble would be, and the whole game's library as it starts.
+// traced scribble would be, and the whole game's library from its JSON and compiled.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "platform/content_loading.h"
 #include "platform/library.h"
 
 namespace {
@@ -41,5 +42,21 @@ void BM_LoadGameContent(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadGameContent)->Unit(benchmark::kMillisecond);
+
+// The same content as the hosts load it: the file the build compiled, checked against the
+// JSON it was built from.
+void BM_LoadCompiledContent(benchmark::State& state) {
+    for (auto _ : state) {
+        platform::Library library;
+        try {
+            if (auto note = platform::loadContent(library, {ESCAPE_COMPILED_CONTENT, ESCAPE_ASSETS_DIR}))
+                return state.SkipWithError(note->c_str());
+        } catch (const platform::ContentError& e) {
+            return state.SkipWithError(e.what());
+        }
+        benchmark::DoNotOptimize(library.size());
+    }
+}
+BENCHMARK(BM_LoadCompiledContent)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "app/session.h"
 #include "app/window_presenter.h"
 #include "platform/cairo_canvas.h"
+#include "platform/content_loading.h"
 #include "platform/fixed_network.h"
 #include "platform/headless_services.h"
 #include "platform/renderer.h"
@@ -34,11 +35,15 @@ Content benchContent() {
     return {ESCAPE_ASSETS_DIR, false};
 }
 
-// Loads the library as the game does at start-up; none, with the reason, when it cannot
-// be played.
+// Loads the library as the game does at start-up: the game's content from the file the
+// build compiled, another library from its JSON. None, with the reason, when it cannot be
+// played; the compiled file refused is a reason too, since the JSON is not what is measured.
 std::optional<std::string> loadLibrary(const Content& content, platform::Library& library) {
     try {
-        library.loadDirectory(content.directory);
+        if (content.bare)
+            library.loadDirectory(content.directory);
+        else if (auto note = platform::loadContent(library, {ESCAPE_COMPILED_CONTENT, content.directory}))
+            return *note;
     } catch (const platform::ContentError& e) {
         return std::string("content error: ") + e.what();
     }

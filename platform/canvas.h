@@ -10,6 +10,7 @@ namespace platform {
 
 struct Color {
     double r = 0, g = 0, b = 0, a = 1;
+    bool operator==(const Color&) const = default;
 };
 
 // A 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
@@ -20,6 +21,7 @@ struct Matrix {
 struct GradientStop {
     double offset = 0;
     Color color;
+    bool operator==(const GradientStop&) const = default;
 };
 
 // A solid colour, or a linear gradient from (x0, y0) to (x1, y1) in the current user space.
@@ -28,6 +30,7 @@ struct Paint {
     bool gradient = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     std::vector<GradientStop> stops;
+    bool operator==(const Paint&) const = default;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -37,6 +40,7 @@ struct TextStyle {
     bool bold = false;
     TextAlign align = TextAlign::Left;
     Color color;
+    bool operator==(const TextStyle&) const = default;
 };
 
 struct Glow {
@@ -46,6 +50,7 @@ struct Glow {
     double blurY = 6;
     double strength = 2;   // multiplies the glow's coverage, as a strength of 1 to 255 does
     bool inner = false;    // inner glow: inside the shapes' edges instead of around them
+    bool operator==(const Glow&) const = default;
 };
 
 class Canvas {
@@ -88,6 +93,19 @@ public:
         (void)key, (void)x, (void)y, (void)w, (void)h;
         draw(*this);
     }
+    // Ahead of time, while nothing else is drawn: keeps the picture drawCached would keep
+    // for `key` under `deviceMatrix` (the whole transform from the drawing's user space to
+    // this canvas's pixels), painting nothing. Pictures the canvas is showing are never
+    // pushed out for it. A backend that keeps nothing keeps nothing ahead either.
+    enum class Keeping { Kept, NoRoom, NotKept };
+    virtual Keeping keepPicture(std::uint64_t key, const Matrix& deviceMatrix, double x, double y, double w, double h,
+                                const std::function<void(Canvas&)>& draw) {
+        (void)key, (void)deviceMatrix, (void)x, (void)y, (void)w, (void)h, (void)draw;
+        return Keeping::NotKept;
+    }
+    // The transform from the current user space to the canvas's pixels, where the backend
+    // tells it (keepPicture's matrices start from it).
+    virtual Matrix deviceMatrix() const { return {}; }
 };
 
 }  // namespace platform

@@ -31,6 +31,7 @@ struct Rect {
         if (r <= l || b <= t) return {};
         return {l, t, r - l, b - t};
     }
+    bool operator==(const Rect&) const = default;
 };
 
 inline Matrix multiply(const Matrix& outer, const Matrix& inner) {

@@ -460,6 +460,11 @@ void Library::loadDocument(const Json& doc, const std::string& fileName) {
 }
 
 void Library::loadDirectory(const std::filesystem::path& directory) {
+    for (const auto& f : contentFiles(directory)) loadDocument(readJsonFile(f, f.string()), f.string());
+    resolve();
+}
+
+std::vector<std::filesystem::path> Library::contentFiles(const std::filesystem::path& directory) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(directory, ec))
@@ -482,10 +487,7 @@ void Library::loadDirectory(const std::filesystem::path& directory) {
     }
     if (ec) throw unreadable(last, ec);
     std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
-        loadDocument(readJsonFile(f, f.string()), f.string());
-    }
-    resolve();
+    return files;
 }
 
 void Library::resolve() const {
@@ -579,6 +581,12 @@ std::vector<std::string> Library::check(const std::vector<ContentRequirement>& r
             if (!at->frameOfLabel(label)) note("missing label \"" + label + "\" on \"" + where + "\"");
     }
     return missing;
+}
+
+bool Library::operator==(const Library& other) const {
+    return frameRate_ == other.frameRate_ &&
+           std::equal(symbols_.begin(), symbols_.end(), other.symbols_.begin(), other.symbols_.end(),
+                      [](const auto& a, const auto& b) { return a.first == b.first && *a.second == *b.second; });
 }
 
 const Symbol* Library::find(const std::string& id) const {

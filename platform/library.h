@@ -31,6 +31,8 @@ public:
 
     // Loads every *.json file of the directory (sorted by name). Throws ContentError.
     void loadDirectory(const std::filesystem::path& directory);
+    // The files loadDirectory reads, in the order it reads them. Throws ContentError.
+    static std::vector<std::filesystem::path> contentFiles(const std::filesystem::path& directory);
     // Loads one file's text; `fileName` is used in messages. Throws ContentError.
     void loadText(const std::string& text, const std::string& fileName);
     // Checks that every symbol a placement names exists, that none contains itself and
@@ -42,8 +44,13 @@ public:
     const Symbol* find(const std::string& id) const;
     int frameRate() const { return frameRate_; }
     std::size_t size() const { return symbols_.size(); }
+    // The same symbols, field by field, and the same frame rate.
+    bool operator==(const Library& other) const;
 
 private:
+    // The compiled form writes the symbols as they are and reads them back in.
+    friend class CompiledContent;
+
     // Adds the symbols of one parsed file.
     void loadDocument(const Json& doc, const std::string& fileName);
 

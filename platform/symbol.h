@@ -13,18 +13,21 @@ namespace platform {
 struct FrameLabel {
     std::string name;
     int frame = 1;
+    bool operator==(const FrameLabel&) const = default;
 };
 
 struct FrameSpan {
     int first = 1;
     int last = 1;
     bool contains(int frame) const { return frame >= first && frame <= last; }
+    bool operator==(const FrameSpan&) const = default;
 };
 
 // One path command of a shape outline, in the symbol's own coordinates.
 struct PathCommand {
     enum class Op { Move, Line, Curve, Close } op = Op::Move;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x = 0, y = 0;
+    bool operator==(const PathCommand&) const = default;
 };
 
 struct Shape {
@@ -42,6 +45,7 @@ struct Shape {
     TextStyle textStyle;
     bool hit = true;  // takes part in hit tests
     Rect bounds;      // precomputed, in symbol coordinates
+    bool operator==(const Shape&) const = default;
 };
 
 // Authored properties of a child at one frame of its span.
@@ -49,10 +53,12 @@ struct Keyframe {
     int frame = 1;
     std::optional<double> x, y, scaleX, scaleY, rotation, alpha;
     Easing ease = Easing::Linear;
+    bool operator==(const Keyframe&) const = default;
 };
 
 struct TransformState {
     double x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
+    bool operator==(const TransformState&) const = default;
 };
 
 // A text field as authored; a clip placed as one holds a copy whose text the game changes.
@@ -60,6 +66,7 @@ struct TextField {
     std::string text;
     double width = 100;
     TextStyle style;
+    bool operator==(const TextField&) const = default;
 };
 
 // A child placed on a span of the parent's frames.
@@ -77,6 +84,7 @@ struct Placement {
 
     TransformState stateAt(int frame) const;
     bool animated() const { return keys.size() > 1; }
+    bool operator==(const Placement&) const = default;
 };
 
 struct Symbol {
@@ -92,6 +100,8 @@ struct Symbol {
 
     int frameOfLabel(const std::string& label) const;
     const Placement* findChild(const std::string& name) const;
+    // Field by field, as loading the same content twice gives.
+    bool operator==(const Symbol&) const = default;
 };
 
 }  // namespace platform

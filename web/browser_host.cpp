@@ -23,6 +23,7 @@
 #include "app/session_recorder.h"
 #include "app/state_queries.h"
 #include "levels/level_catalog.h"
+#include "platform/content_loading.h"
 #include "platform/web_browser.h"
 #include "platform/web_canvas.h"
 #include "platform/web_network.h"
@@ -231,10 +232,12 @@ platform::Library* gLibrary = nullptr;
 BrowserHost* gHost = nullptr;
 std::string gAnswer;  // the last answer handed to the page, alive until the next
 
-// The content, as the desktop's start checks it; the message is shown on the page.
+// The content, as the desktop's start checks it; the message is shown on the page. The page
+// has the compiled content only, so a file it cannot use is the content error.
 bool loadContent(platform::Library& library, std::string& error) {
     try {
-        library.loadDirectory(ESCAPE_ASSETS_DIR);
+        if (auto note = platform::loadContent(library, {ESCAPE_COMPILED_CONTENT, ESCAPE_ASSETS_DIR}))
+            std::cerr << "escape-room: " << *note << "\n";
     } catch (const platform::ContentError& e) {
         error = std::string("content error: ") + e.what();
         return false;
