@@ -5,19 +5,26 @@
 #include <iterator>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <ostream>
 #include <regex>
 #include <sstream>
 
 #include "app/scenario_runner.h"
 #include "app/state_queries.h"
+#include "app/swap_route.h"
 #include "levels/level_catalog.h"
 
 namespace app {
 namespace {
+
+// How many of the states that share a saved record with another are played leaving and
+// continuing, to check that they lead where that one led.
+constexpr int kLeaveChecks = 100;
 
 // The room's own controls, shown or not by the view in use.
 constexpr const char* kControls[] = {"RightBtn", "LeftBtn", "DownBtn", "CloseBtn"};
@@ -53,9 +60,16 @@ public:
           puzzles_(levels::levelPuzzles(level)),
           quiet_(&nullBuffer_) {}
 
+    ~Explorer() {
+        std::error_code ec;
+        if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
+    }
+
     // A fresh application played to the level's first room view.
     std::unique_ptr<ScenarioRunner> freshRunner() {
-        auto runner = std::make_unique<ScenarioRunner>(library_, RunnerOptions{}, quiet_);
+        RunnerOptions options;
+        options.dataDir = freshDataDir();
+        auto runner = std::make_unique<ScenarioRunner>(library_, options, quiet_);
         if (prelude_.empty()) {
             // The level select may ask for an ad before a locked level opens.
             Action start{"wait 6000", "ad close", "wait 2000", "tap play_btn", "tap next_btns",
@@ -115,7 +129,7 @@ public:
             key += c && c->visibleOnStage() ? "1" : "0";
         }
         // The open close-up's own state: its looks and its puzzle controls.
-        if (platform::Clip* zoom = openZoom(runner)) key += " P" + localState(*zoom, 0);
+        if (platform::Clip* zoom = openZoom(runner)) key += " P" + localState(*zoom, openZoomShot(runner), 0);
         return key;
     }
 
@@ -145,7 +159,9 @@ public:
         for (const auto& b : buttons) {
             if (puzzleAllows(s, top, b)) out.push_back({"tap " + b});
             if (auto order = orderMove(s, top, b)) out.push_back(*order);
+            if (auto stop = stopMove(s, top, b)) out.push_back(*stop);
         }
+        if (auto swap = swapMove(s, top, buttons)) out.push_back(*swap);
         std::vector<int> held;
         std::stringstream list(game->query("held", {}).value_or(""));
         for (std::string item; std::getline(list, item, ',');)
@@ -161,6 +177,24 @@ public:
         return out;
     }
 
+    // Home, confirmed, and the saved game continued from the level select: how a player
+    // leaves the level and comes back to it.
+    Action leaveAndContinue() const {
+        return {"tap level.HOME_BTN", "tap level.HomeMc.hmeYesBtn", "wait 200", "tap L" + std::to_string(level_),
+                "until input == true within 5000", "tap level.LOADBTN"};
+    }
+    bool canLeave(ScenarioRunner& runner) {
+        platform::Clip* home = findClip(runner.session(), "level.HOME_BTN");
+        return home && home->visibleOnStage();
+    }
+    // The part of a state's key that the saved record holds (its tables, the view, the open
+    // zoom shot, the arrows): all that leaving and continuing keeps. The inspection window
+    // and the close-up's own state are set up afresh.
+    static std::string recordPart(const std::string& key) {
+        auto window = key.find(" W"), label = key.find(" L"), local = key.find(" P");
+        return key.substr(0, window) + key.substr(label, local == std::string::npos ? local : local - label);
+    }
+
     const std::vector<std::string>& prelude() const { return prelude_; }
     std::vector<std::string> prunings() const {
         std::vector<std::string> out;
@@ -171,10 +205,33 @@ public:
             out.push_back("toggle panels: tiles set in order, each tapped only while off its solution, only while the panel can open");
         if (!puzzles_.clickOrders.empty())
             out.push_back("click orders: the whole order as one move, only while the order can open");
+        if (!puzzles_.swapGrids.empty())
+            out.push_back("swap grids: a pick and its neighbour as one move, only the first swap of a shortest route "
+                          "to the goal by the grid's goal and neighbour tables");
+        if (!puzzles_.symbolStops.empty())
+            out.push_back("symbol stops: each button tapped only as its symbol enters its window, the first before the second");
+        out.push_back("leave and continue: played from one state of each saved record, the others with that record "
+                      "taken to lead where it led, checked on " + std::to_string(kLeaveChecks) + " of them at most");
         return out;
     }
 
 private:
+    // Every replay starts from no saved games. The saves are real record writes, each synced
+    // to its disk: in memory, where the system has a memory file system, they cost nothing
+    // of the replays' time.
+    std::filesystem::path freshDataDir() {
+        std::error_code ec;
+        if (dataDir_.empty()) {
+            std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                             ? std::filesystem::path("/dev/shm")
+                                             : std::filesystem::temp_directory_path(ec);
+            std::random_device rd;
+            dataDir_ = base / ("escape-room-analysis-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        }
+        std::filesystem::remove_all(dataDir_ / "saves", ec);
+        return dataDir_ / "saves";
+    }
+
     std::string viewPath(ScenarioRunner& runner) {
         int frame = std::atoi(runner.session().game()->query("viewframe", {}).value_or("2").c_str());
         return "level.Clip" + std::to_string(frame - 1);
@@ -186,17 +243,86 @@ private:
         return findClip(runner.session(), viewPath(runner) + ".m" + std::to_string(top));
     }
 
-    static std::string localState(const platform::Clip& clip, int depth) {
+    // A swap grid's tiles show its arrangement by their frames; a symbol stop's symbols run
+    // by themselves, so only whether each has been stopped, and where, is its state.
+    std::string localState(const platform::Clip& clip, int zoomShot, int depth) const {
+        const puzzles::SwapGrid* grid = swapGridAt(zoomShot);
+        const puzzles::SymbolStop* stop = symbolStopAt(zoomShot);
         std::string out;
         for (const auto& child : clip.children()) {
             const std::string& name = child->name();
-            if (isNumbered(name, "c"))
+            if (isNumbered(name, "c") || (grid && depth == 1 && isNumbered(name, "m")))
                 out += name + "=" + std::to_string(child->currentFrame()) + (child->glow() ? "*" : "") + ",";
+            else if (stop && depth == 1 && (name == stop->firstSymbol || name == stop->secondSymbol))
+                out += name + (child->isPlaying() ? "~" : "=" + std::to_string(child->currentFrame())) + ",";
             else if (depth < 2 && child->numChildren() > 0)
                 out += name + ":" + child->currentLabel() + (child->visible() ? "" : "-") + "{" +
-                       localState(*child, depth + 1) + "}";
+                       localState(*child, zoomShot, depth + 1) + "}";
         }
         return out;
+    }
+
+    const puzzles::SwapGrid* swapGridAt(int zoomShot) const {
+        for (const auto& g : puzzles_.swapGrids)
+            if (g.zoomShot == zoomShot) return &g;
+        return nullptr;
+    }
+    const puzzles::SymbolStop* symbolStopAt(int zoomShot) const {
+        for (const auto& s : puzzles_.symbolStops)
+            if (s.zoomShot == zoomShot) return &s;
+        return nullptr;
+    }
+
+    int openZoomShot(ScenarioRunner& runner) {
+        return std::atoi(runner.session().game()->query("topcount", {}).value_or("0").c_str());
+    }
+
+    // A swap grid's next swap on the shortest route to its goal, as the two taps a player
+    // makes, offered once for the whole grid.
+    std::optional<Action> swapMove(Session& s, int zoomShot, const std::vector<std::string>& buttons) {
+        const puzzles::SwapGrid* grid = swapGridAt(zoomShot);
+        if (!grid) return std::nullopt;
+        std::string tilesAt;
+        for (const auto& b : buttons) {
+            auto dot = b.rfind('.');
+            if (isNumbered(b.substr(dot + 1), "m")) {
+                tilesAt = b.substr(0, dot);
+                break;
+            }
+        }
+        if (tilesAt.empty()) return std::nullopt;
+        std::vector<int> frames;
+        for (int n = 1; n <= grid->tiles(); ++n) frames.push_back(frameOf(s, tilesAt + ".m" + std::to_string(n)));
+        // Every arrangement on a route found keeps the rest of it: one search serves the grid.
+        auto known = nextSwap_.find({zoomShot, frames});
+        if (known == nextSwap_.end()) {
+            std::vector<int> at = frames;
+            for (auto [first, second] : shortestSwapRoute(*grid, frames)) {
+                nextSwap_[{zoomShot, at}] = {first, second};
+                std::swap(at[first - 1], at[second - 1]);
+            }
+            nextSwap_[{zoomShot, at}] = {0, 0};
+            known = nextSwap_.find({zoomShot, frames});
+        }
+        auto [first, second] = known->second;
+        if (first == 0) return std::nullopt;
+        return Action{"tap " + tilesAt + ".m" + std::to_string(first), "tap " + tilesAt + ".m" + std::to_string(second)};
+    }
+
+    // A symbol stop's button tapped as its symbol passes through the target window: the
+    // first while it runs, then the second.
+    std::optional<Action> stopMove(Session& s, int zoomShot, const std::string& button) {
+        const puzzles::SymbolStop* stop = symbolStopAt(zoomShot);
+        if (!stop) return std::nullopt;
+        auto dot = button.rfind('.');
+        std::string name = button.substr(dot + 1), closeUp = button.substr(0, dot);
+        platform::Clip* first = findClip(s, closeUp + "." + stop->firstSymbol);
+        if (!first || (name != "c1" && name != "c2")) return std::nullopt;
+        bool firstStopped = !first->isPlaying();
+        if ((name == "c1") == firstStopped) return std::nullopt;
+        const std::string& symbol = name == "c1" ? stop->firstSymbol : stop->secondSymbol;
+        return Action{"until label " + closeUp + "." + symbol + " == " + stop->windowFrom + " within 10000",
+                      "tap " + button};
     }
 
     // The clips a tap reaches on what is shown, and the drop targets on it.
@@ -239,6 +365,10 @@ private:
     bool puzzleAllows(Session& s, int zoomShot, const std::string& button) {
         auto dot = button.rfind('.');
         std::string name = button.substr(dot + 1), parent = button.substr(0, dot);
+        // A grid's pick and a stop's timing are no state of their own: both are played as
+        // whole moves (swapMove, stopMove).
+        if (swapGridAt(zoomShot) && isNumbered(name, "m")) return false;
+        if (symbolStopAt(zoomShot) && (name == "c1" || name == "c2")) return false;
         if (zoomShot <= 0 || !isNumbered(name, "c")) return true;
         int k = std::atoi(name.c_str() + 1);
         auto inOrder = [&](const std::vector<int>& solution) {
@@ -277,6 +407,8 @@ private:
     NullBuffer nullBuffer_;
     std::ostream quiet_;
     std::vector<std::string> prelude_;
+    std::filesystem::path dataDir_;
+    std::map<std::pair<int, std::vector<int>>, std::pair<int, int>> nextSwap_;  // (grid, tiles): swap; 0: none
 };
 
 // The shortest walk over known edges from `from` to a state with untried actions, as
@@ -332,6 +464,27 @@ std::optional<ProgressStep> progressStep(const std::string& from, const std::str
     return step;
 }
 
+// The field of a key that follows " <name>", up to the next space.
+std::string fieldIn(const std::string& key, const std::string& name) {
+    auto at = key.find(" " + name);
+    if (at == std::string::npos) return "";
+    at += 1 + name.size();
+    return key.substr(at, key.find(' ', at) - at);
+}
+
+// Checks that a scenario reached the state a key names: its view, open zoom shot, window,
+// held list and level label, and every flag, pick-up and completion mark it has set.
+std::vector<std::string> stateChecks(const std::string& key) {
+    std::vector<std::string> out;
+    auto quoted = [](const std::string& v) { return v.empty() ? std::string("\"\"") : v; };
+    for (auto [field, query] : {std::pair{"L", "label level"}, {"V", "viewframe"}, {"Z", "topcount"}, {"W", "window"},
+                                {"H", "held"}})
+        out.push_back(std::string("expect ") + query + " == " + quoted(fieldIn(key, field)));
+    for (auto [field, query] : {std::pair{'F', "flag"}, {'T', "taken"}, {'C', "complete"}})
+        for (int n : marksIn(key, field)) out.push_back(std::string("expect ") + query + " " + std::to_string(n) + " == 1");
+    return out;
+}
+
 // Shortest paths over the explored graph, from the start: (previous node, action) per node.
 std::vector<std::pair<int, int>> shortestPaths(const std::vector<Node>& nodes) {
     std::vector<std::pair<int, int>> from(nodes.size(), {-2, -1});
@@ -376,6 +529,9 @@ LevelAnalysis analyseLevel(const platform::Library& library, int level, const An
 
     std::vector<Node> nodes;
     std::map<std::string, int> index;
+    const Action leave = explorer.leaveAndContinue();
+    std::map<std::string, int> leftFrom;  // a record and view: the state leaving was played from
+    std::vector<int> leaveAlike;          // the other states that could leave
     auto visit = [&](ScenarioRunner& runner) {
         std::string key = explorer.stateKey(runner);
         auto found = index.find(key);
@@ -384,6 +540,13 @@ LevelAnalysis analyseLevel(const platform::Library& library, int level, const An
         node.key = key;
         node.finished = explorer.finished(runner);
         if (!node.finished) node.actions = explorer.actionsHere(runner);
+        // Tried last of its state's actions: the replays that follow start nearer the start.
+        if (!node.finished && explorer.canLeave(runner)) {
+            if (leftFrom.emplace(Explorer::recordPart(key), int(nodes.size())).second)
+                node.actions.insert(node.actions.begin(), leave);
+            else
+                leaveAlike.push_back(int(nodes.size()));
+        }
         node.untried = node.actions;
         nodes.push_back(std::move(node));
         index[key] = int(nodes.size()) - 1;
@@ -445,6 +608,33 @@ LevelAnalysis analyseLevel(const platform::Library& library, int level, const An
         }
     }
 
+    // Leaving keeps only the record and the view: every state that shares them goes where
+    // the one played went.
+    for (int n : leaveAlike) {
+        int from = leftFrom[Explorer::recordPart(nodes[n].key)];
+        for (auto [action, to] : nodes[from].edges)
+            if (nodes[from].actions[action] == leave) {
+                nodes[n].actions.push_back(leave);
+                nodes[n].edges.push_back({int(nodes[n].actions.size()) - 1, to});
+                break;
+            }
+    }
+
+    // A sample of them, spread over the search, played to check it.
+    auto paths = shortestPaths(nodes);
+    int stride = std::max<int>(1, int(leaveAlike.size()) / kLeaveChecks);
+    for (std::size_t i = 0; i < leaveAlike.size() && !outOfTime; i += stride) {
+        const Node& node = nodes[leaveAlike[i]];
+        if (node.edges.empty() || node.actions[node.edges.back().first] != leave) continue;
+        auto runner = explorer.freshRunner();
+        std::vector<std::pair<int, int>> steps;
+        for (int n = leaveAlike[i]; paths[n].first >= 0; n = paths[n].first) steps.push_back(paths[n]);
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it) explorer.play(*runner, nodes[it->first].actions[it->second]);
+        explorer.play(*runner, leave);
+        std::string reached = explorer.stateKey(*runner);
+        if (reached != nodes[node.edges.back().second].key) result.leaveMisled.push_back(node.key + " -> " + reached);
+    }
+
     result.states = int(nodes.size());
     for (const Node& node : nodes)
         for (auto [action, to] : node.edges)
@@ -481,7 +671,10 @@ LevelAnalysis analyseLevel(const platform::Library& library, int level, const An
         for (std::size_t n = 0; n < nodes.size(); ++n)
             if (!canFinish[n]) {
                 int length = 0;
-                result.deadEnds.push_back({nodes[n].key, scriptTo(nodes, from, int(n), explorer.prelude(), length)});
+                DeadEnd dead{nodes[n].key, scriptTo(nodes, from, int(n), explorer.prelude(), length)};
+                auto checks = stateChecks(dead.state);
+                dead.script.insert(dead.script.end(), checks.begin(), checks.end());
+                result.deadEnds.push_back(std::move(dead));
             }
     result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return result;
@@ -491,6 +684,12 @@ int reportAnalysis(const LevelAnalysis& a, std::ostream& out) {
     for (const auto& p : a.prunings) out << "pruned: " << p << "\n";
     if (a.states == 0) {
         out << "level " << a.level << ": no such level\n";
+        return 1;
+    }
+    if (!a.leaveMisled.empty()) {
+        out << "level " << a.level << ": not proved: leaving and continuing from " << a.leaveMisled.size()
+            << " checked states led elsewhere than from another with the same saved record\n";
+        for (const auto& m : a.leaveMisled) out << "# " << m << "\n";
         return 1;
     }
     if (!a.complete) {

@@ -17,7 +17,7 @@ struct AnalysisOptions {
 
 struct DeadEnd {
     std::string state;               // the state's key, as the analysis reads it
-    std::vector<std::string> script;  // a scenario that plays to it from the application's start
+    std::vector<std::string> script;  // a scenario that plays to it from the application's start and checks it got there
 };
 
 // One explored action that set flags or took items: what held before it, and what it did.
@@ -37,6 +37,9 @@ struct LevelAnalysis {
     std::vector<std::string> finishScript;  // that path as a scenario
     std::vector<DeadEnd> deadEnds;
     std::vector<std::string> prunings;      // how puzzle moves were limited, one line each
+    // States that leaving and continuing took elsewhere than another state with the same saved
+    // record, each as "state -> state reached": the search took them alike, so no proof.
+    std::vector<std::string> leaveMisled;
     std::vector<ProgressStep> steps;        // every explored action that made progress
     double seconds = 0;
 };

@@ -27,20 +27,24 @@ std::array<std::optional<LevelData>, 4>& catalog() {
 constexpr int kLevels[] = {1, 2, 3};
 
 // Each level's data lives in its own folder, levels/level<k>/, beside its modules; messages
-// name the files from the levels folder up ("levels/level1/tables.json").
-std::filesystem::path levelFile(int level, const char* file) {
-    return std::filesystem::path(ESCAPE_LEVELS_DIR) / ("level" + std::to_string(level)) / file;
+// name the files from the levels folder up ("levels/level1/tables.json"), or in full when
+// they come from elsewhere.
+std::filesystem::path levelFile(const std::filesystem::path& folder, int level, const char* file) {
+    return folder / ("level" + std::to_string(level)) / file;
 }
-std::string levelFileName(int level, const char* file) {
+std::string levelFileName(const std::filesystem::path& folder, int level, const char* file) {
+    if (folder != ESCAPE_LEVELS_DIR) return levelFile(folder, level, file).string();
     return "levels/level" + std::to_string(level) + "/" + file;
 }
 
-std::optional<LevelData> loadLevel(int level, std::string& error) {
-    auto tables = engine::loadLevelDefinition(levelFile(level, "tables.json"), levelFileName(level, "tables.json"), error);
+std::optional<LevelData> loadLevel(int level, std::string& error,
+                                   const std::filesystem::path& folder = ESCAPE_LEVELS_DIR) {
+    auto tables = engine::loadLevelDefinition(levelFile(folder, level, "tables.json"),
+                                              levelFileName(folder, level, "tables.json"), error);
     if (!tables) return std::nullopt;
     try {
-        const std::string name = levelFileName(level, "puzzles.json");
-        platform::Json file = platform::readJsonFile(levelFile(level, "puzzles.json"), name);
+        const std::string name = levelFileName(folder, level, "puzzles.json");
+        platform::Json file = platform::readJsonFile(levelFile(folder, level, "puzzles.json"), name);
         puzzles::PuzzleSet set = puzzles::readPuzzleSet(platform::DataNode(file, {name, ""}), *tables);
         return LevelData{std::move(*tables), std::move(set)};
     } catch (const platform::DataError& e) {
@@ -63,6 +67,17 @@ bool loadLevelCatalog(std::string& error) {
         if (!data) return false;
         catalog()[level] = std::move(*data);
     }
+    return true;
+}
+
+bool loadLevelData(int level, const std::filesystem::path& folder, std::string& error) {
+    if (level < 1 || level > 3) {
+        error = "level " + std::to_string(level) + " is not in the level catalog";
+        return false;
+    }
+    auto data = loadLevel(level, error, folder);
+    if (!data) return false;
+    catalog()[level] = std::move(*data);
     return true;
 }
 

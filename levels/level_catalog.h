@@ -1,6 +1,7 @@
 #pragma once
 // The levels of the game: their data (levels/level<k>/tables.json and puzzles.json), loaded
 // once at start-up, their content and their controllers.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace levels {
 // Reads every level's data files; false with a message naming the file, the place and the
 // problem.
 bool loadLevelCatalog(std::string& error);
+// Reads one level's data from folder/level<k>/ in place of the catalog's own, for variants of
+// a level tried out or tested; false with the message, the catalog's data left as it was.
+bool loadLevelData(int level, const std::filesystem::path& folder, std::string& error);
 // A level's tables; none for a level the catalog has not loaded.
 const engine::LevelDefinition* levelDefinition(int level);
 // A level's tables and puzzle instances; a level the catalog has not loaded is an error

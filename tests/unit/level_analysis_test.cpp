@@ -3,6 +3,7 @@
 // dependency chart holds the steps of progress it played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/dependency_chart.h"
@@ -25,6 +26,10 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+// The search's time is measured by the benchmarks, not here: a loaded machine must not fail
+// a proof.
+const app::AnalysisOptions kUnhurried{600};
+
 class LevelAnalysisTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { library = &test_support::gameLibrary(); }
@@ -46,7 +51,7 @@ platform::Library* LevelAnalysisTest::library = nullptr;
 TEST_F(LevelAnalysisTest, Level1IsExploredWholeAndItsShortestFinishPlaysToTheFinalPage) {
     // The search plays several thousand states: too slow under the address sanitizer.
     if (kSanitized) GTEST_SKIP() << "level exploration is left to the unsanitized build";
-    app::LevelAnalysis analysis = app::analyseLevel(*library, 1);
+    app::LevelAnalysis analysis = app::analyseLevel(*library, 1, kUnhurried);
     ASSERT_TRUE(analysis.complete) << analysis.states << " states in " << analysis.seconds << " s";
     ASSERT_GT(analysis.shortestFinish, 0);
     EXPECT_GT(analysis.states, analysis.shortestFinish);
@@ -71,6 +76,85 @@ TEST_F(LevelAnalysisTest, Level1IsExploredWholeAndItsShortestFinishPlaysToTheFin
             << analysis.deadEnds[i].state << "\n" << output;
     }
 }
+
+// Every real level is finishable from every state it reaches, its puzzles played by their
+// own moves (level 3's swap grids, level 2's symbol stop) and leaving and continuing among
+// the actions; its shortest finish plays to the final page.
+class RealLevelTest : public LevelAnalysisTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RealLevelTest, HasNoDeadEndsAndItsShortestFinishPlaysToTheFinalPage) {
+    if (kSanitized) GTEST_SKIP() << "level exploration is left to the unsanitized build";
+    app::LevelAnalysis analysis = app::analyseLevel(*library, GetParam(), kUnhurried);
+    ASSERT_TRUE(analysis.complete) << analysis.states << " states in " << analysis.seconds << " s";
+    std::ostringstream report;
+    EXPECT_EQ(app::reportAnalysis(analysis, report), 0) << report.str().substr(0, 4000);
+    EXPECT_NE(report.str().find("level " + std::to_string(GetParam()) + ": finishable from all "), std::string::npos);
+    std::string output;
+    EXPECT_EQ(play(analysis.finishScript, output), 0) << output;
+    EXPECT_NE(output.find(" 0 failed"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RealLevelTest, ::testing::Values(1, 2, 3),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// Variants of level 2's data under tests/fixtures/levels/, each one change away from the
+// real level: a decoy order that uses up the lens the level still needs, and a door key
+// that fits nowhere.
+struct VariantCase {
+    const char* folder;
+    bool finishable;  // some path still reaches the final page
+};
+
+class LevelVariantTest : public LevelAnalysisTest, public ::testing::WithParamInterface<VariantCase> {
+protected:
+    void SetUp() override {
+        if (kSanitized) GTEST_SKIP() << "level exploration is left to the unsanitized build";
+        std::string error;
+        ASSERT_TRUE(levels::loadLevelData(2, std::string(ESCAPE_TEST_FIXTURES) + "/levels/" + GetParam().folder, error))
+            << error;
+    }
+    // The real level's data again, for the suites after this one.
+    void TearDown() override {
+        std::string error;
+        ASSERT_TRUE(levels::loadLevelData(2, ESCAPE_LEVELS_DIR, error)) << error;
+    }
+};
+
+TEST_P(LevelVariantTest, ItsDeadEndsAreFoundAndEachScenarioReachesItsState) {
+    app::LevelAnalysis analysis = app::analyseLevel(*library, 2, kUnhurried);
+    ASSERT_TRUE(analysis.complete) << analysis.states << " states in " << analysis.seconds << " s";
+    ASSERT_FALSE(analysis.deadEnds.empty());
+    std::ostringstream report;
+    EXPECT_EQ(app::reportAnalysis(analysis, report), 1);
+    if (GetParam().finishable) {
+        EXPECT_GT(analysis.shortestFinish, 0);
+        EXPECT_LT(analysis.deadEnds.size(), std::size_t(analysis.states));
+        // The decoy's order lies on the way to the door: whoever has taken the lens (item 9)
+        // and not yet put it in the spyglass (flag 17) loses it there. Every dead end is one
+        // of those; a key opens with "F", a mark per flag, then " T" and a mark per item.
+        for (const auto& d : analysis.deadEnds) {
+            EXPECT_EQ(d.state[d.state.find(" T") + 2 + 9 - 1], '1') << d.state;
+            EXPECT_EQ(d.state[17], '0') << d.state;
+        }
+    } else {
+        EXPECT_EQ(analysis.shortestFinish, -1);
+        EXPECT_EQ(analysis.deadEnds.size(), std::size_t(analysis.states));
+        EXPECT_NE(report.str().find("; no finish reachable\n"), std::string::npos);
+    }
+    // The first and the last found, each ending in the checks of the state it names.
+    for (const auto* d : {&analysis.deadEnds.front(), &analysis.deadEnds.back()}) {
+        EXPECT_NE(std::find(d->script.begin(), d->script.end(), "expect viewframe == " + d->state.substr(
+                                d->state.find(" V") + 2, d->state.find(" Z") - d->state.find(" V") - 2)),
+                  d->script.end());
+        std::string output;
+        EXPECT_EQ(play(d->script, output), 0) << d->state << "\n" << output;
+        EXPECT_NE(output.find(" 0 failed"), std::string::npos) << output;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LevelVariantTest,
+                         ::testing::Values(VariantCase{"decoy", true}, VariantCase{"unfinishable", false}),
+                         [](const auto& info) { return std::string(info.param.folder); });
 
 TEST_F(LevelAnalysisTest, ALevelTheCatalogLacksIsNoProof) {
     app::LevelAnalysis analysis = app::analyseLevel(*library, 99);
