@@ -11,15 +11,9 @@
 set -u
 
 binary=$1
-
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=virtual_display.sh
+source "$here/virtual_display.sh"
 
 # Inside the virtual display: start the game on WORK/data, play, and let it close itself.
 # SESSION "session" starts a new game, which the game saves as it closes; "continued"
@@ -54,18 +48,12 @@ if [ "${2:-}" = "--play" ]; then
     exit $?
 fi
 
-command -v xvfb-run >/dev/null 2>&1 || skip "xvfb-run is not installed (package xvfb)"
-command -v xdotool >/dev/null 2>&1 || skip "xdotool is not installed (package xdotool)"
-xvfb=(xvfb-run -a -s "-screen 0 1024x768x24")
-"${xvfb[@]}" true >/dev/null 2>&1 || skip "Xvfb does not start on this machine"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-here=$(cd "$(dirname "$0")" && pwd)
+need_virtual_display xdotool
+make_work_directory
 
 status=0
-env LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp" \
-    timeout 60 "${xvfb[@]}" "$here/record_replay.sh" "$binary" --play "$work" session || status=$?
+env LSAN_OPTIONS="$window_lsan_options" \
+    timeout 60 "${on_virtual_display[@]}" "$here/record_replay.sh" "$binary" --play "$work" session || status=$?
 cat "$work/session.txt" 2>/dev/null
 [ "$status" -eq 0 ] || fail "the windowed session exited with status $status"
 [ -s "$work/session.scn" ] || fail "no recording was written"
@@ -90,8 +78,8 @@ grep -q ' 0 failed$' "$work/replay.txt" || fail "no result line from the replay"
 # game, so the replay starts on it from the runner's own fresh data directory.
 ls "$work/data/"*.json >/dev/null 2>&1 || fail "the first session saved no game"
 status=0
-env LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp" \
-    timeout 60 "${xvfb[@]}" "$here/record_replay.sh" "$binary" --play "$work" continued || status=$?
+env LSAN_OPTIONS="$window_lsan_options" \
+    timeout 60 "${on_virtual_display[@]}" "$here/record_replay.sh" "$binary" --play "$work" continued || status=$?
 cat "$work/continued.txt" 2>/dev/null
 [ "$status" -eq 0 ] || fail "the continued session exited with status $status"
 cat "$work/continued.scn"

@@ -15,32 +15,19 @@ binary=$2
 shift 2
 scale=2  # the window is twice the stage, so the stretch is exercised too
 
-skip() {
-    echo "SKIP: $*"
-    exit 77
-}
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=virtual_display.sh
+source "$(dirname "$0")/virtual_display.sh"
+need_virtual_display
+make_work_directory
 
-command -v xvfb-run >/dev/null 2>&1 || skip "xvfb-run is not installed (package xvfb)"
-xvfb=(xvfb-run -a -s "-screen 0 1024x768x24")
-"${xvfb[@]}" true >/dev/null 2>&1 || skip "Xvfb does not start on this machine"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# Under AddressSanitizer, leaks of the system libraries the window loads are not ours.
-here=$(cd "$(dirname "$0")" && pwd)
 status=0
 env SDL_AUDIODRIVER=dummy \
-    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$here/lsan.supp" \
+    LSAN_OPTIONS="$window_lsan_options" \
     ESCAPE_WINDOW_SHOT="$work/stage.png" \
     ESCAPE_WINDOW_SHOWN_SHOT="$work/window.png" \
     ESCAPE_WINDOW_SHOT_AFTER_MS=3000 \
     ESCAPE_QUIT_AFTER_MS=4000 \
-    timeout 40 "${xvfb[@]}" "$binary" --data-dir "$work/data" --scale "$scale" "$@" >"$work/output.txt" 2>&1 ||
+    timeout 40 "${on_virtual_display[@]}" "$binary" --data-dir "$work/data" --scale "$scale" "$@" >"$work/output.txt" 2>&1 ||
     status=$?
 cat "$work/output.txt"
 [ "$status" -eq 0 ] || fail "escape-room exited with status $status"
