@@ -15,16 +15,33 @@ const Puzzle& onZoomShot(const std::vector<Puzzle>& puzzles, int zoomShot, const
     throw std::out_of_range(std::string("no ") + kind + " on zoom shot " + std::to_string(zoomShot));
 }
 
-// Reads the instances of one kind, each on a zoom shot no other puzzle holds.
+// The zoom shots the level's puzzles hold so far, each with the entry that holds it.
+using Claims = std::map<int, platform::Place>;
+
+void claim(Claims& taken, int zoomShot, const platform::DataNode& entry, const platform::DataNode& reportAt) {
+    if (auto [at, fresh] = taken.emplace(zoomShot, entry.place()); !fresh)
+        reportAt.fail("zoom shot " + std::to_string(zoomShot) + " already holds " + at->second.path);
+}
+
+// A puzzle claims its own zoom shot, a second claim reported at its "zoomShot"; a two-target
+// item claims both targets', a second claim reported at the item.
+template <class Puzzle>
+void claimZoomShots(const Puzzle& p, const platform::DataNode& entry, Claims& taken) {
+    claim(taken, p.zoomShot, entry, entry["zoomShot"]);
+}
+void claimZoomShots(const TwoTargetItem& t, const platform::DataNode& entry, Claims& taken) {
+    for (int zoomShot : {t.first.zoomShot, t.second.zoomShot}) claim(taken, zoomShot, entry, entry);
+}
+
+// Reads the instances of one kind, each on zoom shots no other puzzle holds.
 template <class Puzzle, class Reader>
 std::vector<Puzzle> readKind(const platform::DataNode& file, const char* key, const PuzzleLevel& level, Reader read,
-                             std::map<int, platform::Place>& taken) {
+                             Claims& taken) {
     std::vector<Puzzle> out;
     if (!file.has(key)) return out;
     for (const platform::DataNode& v : file[key].list()) {
         out.push_back(read(v, level));
-        if (auto [at, fresh] = taken.emplace(out.back().zoomShot, v.place()); !fresh)
-            v["zoomShot"].fail("zoom shot " + std::to_string(at->first) + " already holds " + at->second.path);
+        claimZoomShots(out.back(), v, taken);
     }
     return out;
 }
@@ -54,20 +71,14 @@ PuzzleSet readPuzzleSet(const platform::DataNode& file, const engine::LevelDefin
     if (file.has("dialLocks")) level.dialDelayMs = file["dialDelayMs"].number();
     if (file.has("clickOrders")) level.orderGlow = readGlow(file["orderGlow"]);
 
-    std::map<int, platform::Place> taken;
+    Claims taken;
     PuzzleSet set;
     set.dialLocks = readKind<DialLock>(file, "dialLocks", level, readDialLock, taken);
     set.clickOrders = readKind<ClickOrder>(file, "clickOrders", level, readClickOrder, taken);
     set.toggles = readKind<TogglePanel>(file, "toggles", level, readTogglePanel, taken);
     set.symbolStops = readKind<SymbolStop>(file, "symbolStops", level, readSymbolStop, taken);
     set.swapGrids = readKind<SwapGrid>(file, "swapGrids", level, readSwapGrid, taken);
-    if (file.has("twoTargets"))
-        for (const platform::DataNode& v : file["twoTargets"].list()) {
-            set.twoTargets.push_back(readTwoTargetItem(v, level));
-            for (int shot : {set.twoTargets.back().first.zoomShot, set.twoTargets.back().second.zoomShot})
-                if (auto [at, fresh] = taken.emplace(shot, v.place()); !fresh)
-                    v.fail("zoom shot " + std::to_string(shot) + " already holds " + at->second.path);
-        }
+    set.twoTargets = readKind<TwoTargetItem>(file, "twoTargets", level, readTwoTargetItem, taken);
     return set;
 }
 
