@@ -1,7 +1,9 @@
 // The compiled content: it reads back exactly what the JSON loader made, a damaged, foreign
 // or stale file is refused whole, and the start falls back to the JSON where it is at hand.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -224,6 +226,51 @@ TEST(CompiledContentTest, TheStartFallsBackToTheJsonWithANoteOrStops) {
         EXPECT_FALSE(fs::exists(file.string() + ".part")) << c.what;
         fs::remove_all(dir);
     }
+}
+
+// The build step is the game's start with its checks: content the game cannot play is not
+// compiled, and no file is left behind.
+TEST(CompiledContentTest, TheBuildStepChecksTheContentAsTheStartDoes) {
+    struct Case {
+        const char* what;
+        std::string options;
+        int status;
+        const char* output;  // the start of what it prints
+    };
+    const std::string fixtures = std::string(ESCAPE_TEST_FIXTURES) + "/runtime";
+    const fs::path dir = test_support::freshDataDir("compiled_content");
+    writeFile(dir / "broken" / "a.json", R"({"symbols": {"A": {"frames": 0}}})");
+    const Case cases[] = {
+        {"a runtime library, bare", "--bare --assets '" + fixtures + "'", 0, ""},
+        {"content the game cannot play", "--assets '" + fixtures + "'", 1,
+         "escape-room: content error: "},
+        {"content that does not load", "--bare --assets '" + (dir / "broken").string() + "'", 1,
+         "escape-room: content error: "},
+    };
+    for (const Case& c : cases) {
+        const fs::path out = dir / "game.content";
+        const std::string command = std::string("'") + ESCAPE_ROOM_EXE + "' " + c.options + " --compile-content '" +
+                                    out.string() + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string text;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what << ": " << text;
+        EXPECT_EQ(text.rfind(c.output, 0), 0u) << c.what << ": " << text;
+        EXPECT_EQ(fs::exists(out), c.status == 0) << c.what;
+        if (c.status == 0) {
+            Library json, read;
+            json.loadDirectory(fixtures);
+            CompiledContent::read(read, CompiledContent::readFile(out), out.string(),
+                                  CompiledContent::digestOf(fixtures));
+            EXPECT_TRUE(read == json) << c.what;
+        }
+        fs::remove(out);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
