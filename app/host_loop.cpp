@@ -45,10 +45,13 @@ bool HostLoop::present(PictureTarget& target, bool force) {
     platform::Stage& stage = session_.stage();
     platform::SimulatedAds& ads = session_.ads();
     // A steady screen costs no drawing at all.
-    if (!force && shownStageVersion_ == stage.pictureVersion() && shownAdsVersion_ == ads.pictureVersion())
+    if (!force && shownStageVersion_ == stage.pictureVersion() && shownAdsVersion_ == ads.pictureVersion()) {
+        warming_.warm();
         return false;
+    }
     platform::Canvas& canvas = target.beginPicture();
     drawFrame(session_, renderer_, canvas);
+    warming_.drewOn(canvas);
     shownStageVersion_ = stage.pictureVersion();
     shownAdsVersion_ = ads.pictureVersion();
     target.endPicture();

@@ -10,6 +10,7 @@
 
 #include "app/session.h"
 #include "app/session_recorder.h"
+#include "app/view_warming.h"
 #include "app/window_clock.h"
 #include "platform/canvas.h"
 #include "platform/renderer.h"
@@ -75,6 +76,8 @@ private:
     bool echoGameLog_ = false;
     SessionRecorder* recorder_ = nullptr;
     std::optional<bool> recordedNetworkUp_;  // as the recording last had it
+    // Idle frames draw the screens one tap away ahead into the target's kept pictures.
+    ViewWarming warming_{session_};
 };
 
 }  // namespace app

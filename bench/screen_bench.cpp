@@ -1,5 +1,6 @@
 // What the levels' heaviest screens cost: each level's busiest screen drawn warm, the
-// slowest screen change of each walkthrough drawn cold, the busiest screen drawn and shown
+// slowest screen change of each walkthrough as a player meets it (after idling on the screen
+// before), the busiest screen drawn and shown
 // in a window at scale 2 and 3, and a frame in which only the countdown changed. Figures
 // are read against BM_ReferenceGradientPaint of the same run, which draws no game code.
 //
@@ -22,6 +23,7 @@
 #include "app/frame_picture.h"
 #include "app/scenario_runner.h"
 #include "app/state_queries.h"
+#include "app/view_warming.h"
 #include "app/window_presenter.h"
 #include "levels/level_catalog.h"
 #include "platform/cairo_canvas.h"
@@ -38,6 +40,7 @@ struct ScreenPlace {
     const char* afterLine;
     double settleMs;
     int occurrence = 1;
+    bool beforeLine = false;  // the screen just before that line is played
 };
 
 // The busiest screen of each level: level 1's inspection window (the envelope), level 2's
@@ -102,6 +105,7 @@ struct ScreenInPlay {
             lines.push_back(line);
             if (line == place.afterLine) ++seen;
         }
+        if (place.beforeLine && seen == place.occurrence) lines.pop_back();
         if (seen < place.occurrence) {
             problem = walkthroughOf(place.level).string() + " has no line \"" + place.afterLine + "\" " +
                       std::to_string(place.occurrence) + " times";
@@ -120,8 +124,8 @@ struct ScreenInPlay {
 // Screens are reached once per run and kept: reaching one plays a long walkthrough.
 ScreenInPlay& screenAt(const ScreenPlace& place) {
     static std::map<std::string, std::unique_ptr<ScreenInPlay>> reached;
-    const std::string key = std::to_string(place.level) + place.afterLine + std::to_string(place.occurrence) + "+" +
-                            std::to_string(place.settleMs);
+    const std::string key = std::to_string(place.level) + (place.beforeLine ? " before " : " after ") +
+                            place.afterLine + std::to_string(place.occurrence) + "+" + std::to_string(place.settleMs);
     auto& screen = reached[key];
     if (!screen) screen = std::make_unique<ScreenInPlay>(place);
     return *screen;
@@ -165,20 +169,34 @@ void BM_BusiestScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestScreen)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// Cold: a canvas that has kept nothing, as after a change to a screen never drawn before.
+// The first picture after a screen change, as a player meets it: a canvas that has kept
+// nothing draws the screen before the change once, then the game idles on it for half a
+// second of frames (a player looks before tapping), each idle frame spending one slice
+// warming, as the hosts' loop does; then the screen after the change is drawn, and timed.
 void BM_FirstDrawAfterScreenChange(benchmark::State& state) {
-    ScreenInPlay& screen = screenAt(slowestScreenChanges().at(int(state.range(0))));
-    if (!screen.runner) return state.SkipWithError(screen.problem.c_str());
+    const ScreenPlace& change = slowestScreenChanges().at(int(state.range(0)));
+    ScreenInPlay& after = screenAt(change);
+    if (!after.runner) return state.SkipWithError(after.problem.c_str());
+    ScreenInPlay& before = screenAt({change.level, change.afterLine, 0, change.occurrence, true});
+    if (!before.runner) return state.SkipWithError(before.problem.c_str());
+    const int idleFrames = before.session().stage().frameRate() / 2;
     platform::Renderer renderer;
+    int warmedFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto canvas = std::make_unique<platform::CairoCanvas>(platform::Stage::kWidth, platform::Stage::kHeight);
+        drawWhole(before.session(), renderer, *canvas);
+        app::ViewWarming warming(before.session());
+        warming.drewOn(*canvas);
+        for (int frame = 0; frame < idleFrames && warming.warm(); ++frame) ++warmedFrames;
         state.ResumeTiming();
-        drawWhole(screen.session(), renderer, *canvas);
+        drawWhole(after.session(), renderer, *canvas);
         state.PauseTiming();
         canvas.reset();
         state.ResumeTiming();
     }
+    // Idle frames that still had warming to do, of the half second.
+    state.counters["warming_frames"] = benchmark::Counter(double(warmedFrames) / double(state.iterations()));
 }
 BENCHMARK(BM_FirstDrawAfterScreenChange)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 

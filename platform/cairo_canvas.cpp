@@ -238,6 +238,8 @@ const unsigned char* CairoCanvas::pixels() const {
 }
 
 void CairoCanvas::unwind() {
+    // Every picture begins here, with the surface cleared, whole or in parts.
+    ++pictureCount_;
     while (!stack_.empty()) {
         const StackEntry& top = stack_.back();
         if (!top.layer) {
@@ -629,14 +631,9 @@ std::size_t CairoCanvas::cacheBudgetPixels() const {
     return kCacheScreens * std::size_t(width()) * std::size_t(height());
 }
 
-void CairoCanvas::drawCached(std::uint64_t key, double x, double y, double w, double h,
-                             const std::function<void(Canvas&)>& draw) {
-    cairo_matrix_t m;
-    cairo_get_matrix(cr_, &m);
-    if (!drawing() || !(w > 0) || !(h > 0)) {
-        draw(*this);
-        return;
-    }
+std::optional<CairoCanvas::PictureSpot> CairoCanvas::spotOf(std::uint64_t key, const cairo_matrix_t& m, double x,
+                                                            double y, double w, double h) const {
+    if (!(w > 0) || !(h > 0)) return std::nullopt;
     // Where the drawing's bounds land on the device.
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool first = true;
@@ -650,62 +647,134 @@ void CairoCanvas::drawCached(std::uint64_t key, double x, double y, double w, do
     }
     // A picture several canvases large is mostly off screen (a zoom far in): not kept.
     const double deviceW = x1 - x0, deviceH = y1 - y0;
-    if (!std::isfinite(deviceW) || !std::isfinite(deviceH) || deviceW * deviceH > 4.0 * width() * height()) {
-        draw(*this);
-        return;
-    }
+    if (!std::isfinite(deviceW) || !std::isfinite(deviceH) || !std::isfinite(x0) || !std::isfinite(y0) ||
+        deviceW * deviceH > 4.0 * width() * height())
+        return std::nullopt;
     // The picture is drawn at the sub-pixel offset of its first use, so that it matches
     // drawing in place there (text is placed on whole pixels, so a glyph could otherwise
     // jump a pixel), and serves offsets within the same eighth of a pixel after that. A
     // margin keeps anti-aliased edges whole.
     constexpr int kMargin = 2;
-    double pixelX = std::floor(x0) - kMargin, pixelY = std::floor(y0) - kMargin;
-    std::uint64_t fullKey = key;
-    for (double part : {m.xx, m.yx, m.xy, m.yy}) fullKey = mixed(fullKey, std::llround(part / kScaleStep));
-    fullKey = mixed(fullKey, std::llround((x0 - std::floor(x0)) * kSubPixelSteps));
-    fullKey = mixed(fullKey, std::llround((y0 - std::floor(y0)) * kSubPixelSteps));
-    auto found = cacheIndex_.find(fullKey);
-    if (found == cacheIndex_.end()) {
-        // Kept from the second sighting on: a first picture (a screen just opened, a clip
-        // passing by in a tween) costs no more than drawing in place.
-        if (sightings_.size() >= kMaxSightings) sightings_.clear();
-        if (sightings_.insert(fullKey).second) {
-            draw(*this);
-            return;
-        }
-        int pw = int(std::ceil(deviceW)) + 1 + 2 * kMargin;
-        int ph = int(std::ceil(deviceH)) + 1 + 2 * kMargin;
-        auto picture = std::make_unique<CairoCanvas>(pw, ph);
-        // The same transform, moved by whole pixels so that the margin's corner sits at
-        // the picture's top left.
-        const double shiftX = -pixelX, shiftY = -pixelY;
-        picture->transform({m.xx, m.yx, m.xy, m.yy, m.x0 + shiftX, m.y0 + shiftY});
-        draw(*picture);
-        cachedPixels_ += std::size_t(pw) * std::size_t(ph);
-        cache_.push_front({fullKey, std::move(picture), 0, 0});
-        cacheIndex_[fullKey] = cache_.begin();
-        const std::size_t budget = cacheBudgetPixels();
-        while (cachedPixels_ > budget && cache_.size() > 1) {
+    PictureSpot spot;
+    spot.key = key;
+    for (double part : {m.xx, m.yx, m.xy, m.yy}) spot.key = mixed(spot.key, std::llround(part / kScaleStep));
+    spot.key = mixed(spot.key, std::llround((x0 - std::floor(x0)) * kSubPixelSteps));
+    spot.key = mixed(spot.key, std::llround((y0 - std::floor(y0)) * kSubPixelSteps));
+    // What lies beyond the canvas (a wall wider than the screen) is left out of the picture,
+    // which then serves only this place.
+    const double left = std::max(x0, 0.0), top = std::max(y0, 0.0);
+    const double right = std::min(x1, double(width())), bottom = std::min(y1, double(height()));
+    if (right <= left || bottom <= top) return std::nullopt;
+    if (left > x0 || top > y0 || right < x1 || bottom < y1) {
+        spot.key = mixed(mixed(spot.key, std::llround(std::floor(x0))), std::llround(std::floor(y0)));
+        spot.key = mixed(spot.key, 1);
+    }
+    spot.pixelX = std::floor(left) - kMargin, spot.pixelY = std::floor(top) - kMargin;
+    spot.width = int(std::ceil(right) - std::floor(left)) + 1 + 2 * kMargin;
+    spot.height = int(std::ceil(bottom) - std::floor(top)) + 1 + 2 * kMargin;
+    return spot;
+}
+
+bool CairoCanvas::keep(const PictureSpot& spot, const cairo_matrix_t& m, const std::function<void(Canvas&)>& draw,
+                       bool evictShown) {
+    const std::size_t pixels = std::size_t(spot.width) * std::size_t(spot.height);
+    const std::size_t budget = cacheBudgetPixels();
+    auto evictable = [&] {
+        return !cache_.empty() && (evictShown || cache_.back().lastPicture != pictureCount_);
+    };
+    if (!evictShown) {
+        // Make room first, and only from pictures the screen shown does not use.
+        while (cachedPixels_ + pixels > budget && evictable()) {
             auto& last = cache_.back();
             cachedPixels_ -= std::size_t(last.picture->width()) * std::size_t(last.picture->height());
             cacheIndex_.erase(last.key);
             cache_.pop_back();
         }
-        found = cacheIndex_.find(fullKey);
-    } else if (found->second != cache_.begin()) {
-        cache_.splice(cache_.begin(), cache_, found->second);
+        if (cachedPixels_ + pixels > budget) return false;
     }
+    auto picture = std::make_unique<CairoCanvas>(spot.width, spot.height);
+    // The same transform, moved by whole pixels so that the margin's corner sits at the
+    // picture's top left.
+    picture->transform({m.xx, m.yx, m.xy, m.yy, m.x0 - spot.pixelX, m.y0 - spot.pixelY});
+    draw(*picture);
+    cachedPixels_ += pixels;
+    cache_.push_front({spot.key, std::move(picture), pictureCount_});
+    cacheIndex_[spot.key] = cache_.begin();
+    while (cachedPixels_ > budget && cache_.size() > 1) {
+        auto& last = cache_.back();
+        cachedPixels_ -= std::size_t(last.picture->width()) * std::size_t(last.picture->height());
+        cacheIndex_.erase(last.key);
+        cache_.pop_back();
+    }
+    return true;
+}
+
+void CairoCanvas::drawCached(std::uint64_t key, double x, double y, double w, double h,
+                             const std::function<void(Canvas&)>& draw) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    const std::optional<PictureSpot> spot = drawing() ? spotOf(key, m, x, y, w, h) : std::nullopt;
+    if (!spot) {
+        draw(*this);
+        return;
+    }
+    // Wholly outside the clip (a page of the inventory scrolled away): nothing to draw or keep.
+    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
+    cairo_clip_extents(cr_, &cx0, &cy0, &cx1, &cy1);
+    if (x > cx1 || y > cy1 || x + w < cx0 || y + h < cy0) return;
+    auto found = cacheIndex_.find(spot->key);
+    if (found == cacheIndex_.end()) {
+        // Kept from the second sighting on: a first picture (a screen just opened, a clip
+        // passing by in a tween) costs no more than drawing in place.
+        if (sightings_.size() >= kMaxSightings) sightings_.clear();
+        if (sightings_.insert(spot->key).second) {
+            draw(*this);
+            return;
+        }
+        keep(*spot, m, draw, true);
+        found = cacheIndex_.find(spot->key);
+    } else {
+        ++reused_;
+        if (found->second != cache_.begin()) cache_.splice(cache_.begin(), cache_, found->second);
+    }
+    found->second->lastPicture = pictureCount_;
     CairoCanvas& picture = *found->second->picture;
     cairo_surface_flush(picture.surface_);
     if (openLayers_ > 0) {
-        addDrawn({pixelX, pixelY, pixelX + picture.width(), pixelY + picture.height(), false});
+        addDrawn({spot->pixelX, spot->pixelY, spot->pixelX + picture.width(), spot->pixelY + picture.height(), false});
     }
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_new_path(cr_);
-    cairo_set_source_surface(cr_, picture.surface_, pixelX, pixelY);
+    cairo_set_source_surface(cr_, picture.surface_, spot->pixelX, spot->pixelY);
     cairo_paint(cr_);
     cairo_restore(cr_);
+}
+
+Matrix CairoCanvas::deviceMatrix() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+}
+
+Canvas::Keeping CairoCanvas::keepPicture(std::uint64_t key, const Matrix& deviceMatrix, double x, double y, double w,
+                                         double h, const std::function<void(Canvas&)>& draw) {
+    const Matrix& d = deviceMatrix;
+    if (!finite(d.a) || !finite(d.b) || !finite(d.c) || !finite(d.d) || !finite(d.tx) || !finite(d.ty) ||
+        !(std::abs(d.a * d.d - d.b * d.c) > kMinDeterminant))
+        return Keeping::NotKept;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, d.a, d.b, d.c, d.d, d.tx, d.ty);
+    const std::optional<PictureSpot> spot = spotOf(key, m, x, y, w, h);
+    if (!spot) return Keeping::NotKept;
+    auto found = cacheIndex_.find(spot->key);
+    if (found != cacheIndex_.end()) {
+        // Kept already: it counts as wanted now, like the pictures on screen.
+        if (found->second != cache_.begin()) cache_.splice(cache_.begin(), cache_, found->second);
+        found->second->lastPicture = pictureCount_;
+        return Keeping::Kept;
+    }
+    return keep(*spot, m, draw, false) ? Keeping::Kept : Keeping::NoRoom;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -60,27 +61,53 @@ public:
     void endLayer(double alpha, const Glow* glow) override;
 
     // Pictures are kept per key, per scale and rotation of the transform and per
-    // sub-pixel position, from the second time one is drawn, at most kCacheScreens canvases' worth of pixels of them, the
+    // sub-pixel position, from the second time one is drawn (or the first, when it was kept
+    // ahead by keepPicture), at most kCacheScreens canvases' worth of pixels of them, the
     // least recently used going first. One of several canvases' size is drawn in place.
     void drawCached(std::uint64_t key, double x, double y, double w, double h,
                     const std::function<void(Canvas&)>& draw) override;
-    static constexpr std::size_t kCacheScreens = 16;
+    // Room for a picture kept ahead is made only from pictures no draw has used since the
+    // picture now shown began, so warming cannot push out the screen being shown.
+    Keeping keepPicture(std::uint64_t key, const Matrix& deviceMatrix, double x, double y, double w, double h,
+                        const std::function<void(Canvas&)>& draw) override;
+    Matrix deviceMatrix() const override;
+    // Six screens: the one shown, the views a turn away, and their close-ups' busy parts,
+    // in under 60 MB of the window at twice the stage's size.
+    static constexpr std::size_t kCacheScreens = 6;
     std::size_t cacheBudgetPixels() const;
     // What the kept pictures hold now, in pixels.
     std::size_t cachedPixels() const { return cachedPixels_; }
+    // Draws so far painted from a picture kept before them.
+    std::size_t picturesReused() const { return reused_; }
 
 private:
     struct CachedPicture {
         std::uint64_t key;
         std::unique_ptr<CairoCanvas> picture;
-        double originX, originY;  // where the picture's top left sits, relative to whole pixels
+        std::uint64_t lastPicture;  // the picture that last used it
     };
     std::list<CachedPicture> cache_;  // most recently used first
     std::unordered_map<std::uint64_t, std::list<CachedPicture>::iterator> cacheIndex_;
     std::size_t cachedPixels_ = 0;
+    std::size_t reused_ = 0;
+    std::uint64_t pictureCount_ = 0;  // pictures begun so far
     // Keys drawn once and not kept yet; forgotten wholesale when this many have gathered.
     std::unordered_set<std::uint64_t> sightings_;
     static constexpr std::size_t kMaxSightings = 4096;
+
+    // Where a drawing's picture lands on this canvas under a transform, and its key there.
+    struct PictureSpot {
+        std::uint64_t key = 0;
+        double pixelX = 0, pixelY = 0;  // the picture's top left, on whole device pixels
+        int width = 0, height = 0;
+    };
+    // Empty when the drawing is better drawn in place (nothing to see, or far too large).
+    std::optional<PictureSpot> spotOf(std::uint64_t key, const cairo_matrix_t& m, double x, double y, double w,
+                                      double h) const;
+    // Draws and keeps the picture; with `evictShown` false only pictures not used by the
+    // current picture make room, and false says it did not fit.
+    bool keep(const PictureSpot& spot, const cairo_matrix_t& m, const std::function<void(Canvas&)>& draw,
+              bool evictShown);
 
     // Device-space bounds of what a layer has drawn so far; empty until something is.
     struct DeviceBox {

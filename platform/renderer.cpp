@@ -10,7 +10,7 @@ namespace {
 
 // Clips with this much drawing of their own (backgrounds, furniture) are drawn from a
 // kept picture: what a symbol draws on a frame never changes.
-constexpr int kCachedShapes = 6;
+constexpr int kCachedShapes = 3;
 
 // Where a symbol's drawing on a frame may reach: its shapes' bounds, widened where the
 // bounds are estimates (text) or strokes may stick out (mitred corners).
