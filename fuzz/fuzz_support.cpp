@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include "levels/level_catalog.h"
+#include "platform/cairo_canvas.h"
+#include "platform/renderer.h"
+#include "platform/stage.h"
 
 namespace fuzz {
 
@@ -27,6 +30,29 @@ const platform::Library& gameLibrary() {
         return l;
     }();
     return *library;
+}
+
+bool loadContent(platform::Library& library, const std::string& text, const std::string& fileName) {
+    try {
+        library.loadText(text, fileName);
+        library.resolve();
+    } catch (const platform::ContentError&) {
+        return false;
+    }
+    return true;
+}
+
+void playAndDraw(const platform::Library& library, int frames) {
+    platform::Stage stage(library);
+    auto root = stage.instantiate("Root", "root");
+    if (!root) return;
+    stage.setRoot(root);
+    stage.runFrames(frames);
+    stage.pointerPress({400, 240});
+    stage.pointerRelease({400, 240});
+    platform::CairoCanvas canvas(platform::Stage::kWidth / 8, platform::Stage::kHeight / 8);
+    platform::Renderer renderer;
+    renderer.render(*stage.root(), canvas);
 }
 
 const std::filesystem::path& freshScratchDirectory() {

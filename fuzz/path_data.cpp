@@ -7,9 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/cairo_canvas.h"
-#include "platform/renderer.h"
-#include "platform/stage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     nlohmann::json shape = nlohmann::json::object();
@@ -25,20 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // not UTF-8: no content file can hold it
     }
     platform::Library library;
-    try {
-        library.loadText(text, "path.json");
-        library.resolve();
-    } catch (const platform::ContentError&) {
-        return 0;
-    }
-    platform::Stage stage(library);
-    auto root = stage.instantiate("Root", "root");
-    if (!root) return 0;
-    stage.setRoot(root);
-    stage.pointerPress({400, 240});
-    stage.pointerRelease({400, 240});
-    platform::CairoCanvas canvas(platform::Stage::kWidth / 8, platform::Stage::kHeight / 8);
-    platform::Renderer renderer;
-    renderer.render(*stage.root(), canvas);
+    if (fuzz::loadContent(library, text, "path.json")) fuzz::playAndDraw(library, 0);
     return 0;
 }
