@@ -37,6 +37,7 @@ struct Node {
     std::vector<Action> untried;                   // actions not yet played from here
     std::vector<std::pair<int, int>> edges;        // (action index into `actions`, node)
     std::vector<Action> actions;                   // every action offered here
+    std::pair<int, int> foundFrom{-1, -1};         // (node, action) it was first reached by
     bool finished = false;
 };
 
@@ -557,22 +558,24 @@ LevelAnalysis analyseLevel(const platform::Library& library, int level, const An
     // plays on from there as long as known edges lead to actions left to try.
     visit(*explorer.freshRunner());
     bool outOfTime = false;
+    // States only lose untried actions, so the first open one never lies before the last.
+    std::size_t firstOpen = 0;
+    // Shortest paths are worked out again only as the graph grows by a quarter; states found
+    // since are reached by the way they were found, from one the paths cover.
+    std::vector<std::pair<int, int>> from;
+    auto pathStep = [&](int n) { return n < int(from.size()) ? from[n] : nodes[n].foundFrom; };
     for (;;) {
-        int open = -1;
-        for (std::size_t n = 0; n < nodes.size(); ++n)
-            if (!nodes[n].untried.empty()) {
-                open = int(n);
-                break;
-            }
-        if (open < 0) break;
+        while (firstOpen < nodes.size() && nodes[firstOpen].untried.empty()) ++firstOpen;
+        if (firstOpen == nodes.size()) break;
+        int open = int(firstOpen);
         if (std::chrono::duration<double>(Clock::now() - started).count() > options.budgetSeconds) {
             outOfTime = true;
             break;
         }
         auto runner = explorer.freshRunner();
-        auto from = shortestPaths(nodes);
+        if (nodes.size() > from.size() + from.size() / 4) from = shortestPaths(nodes);
         std::vector<std::pair<int, int>> steps;
-        for (int n = open; from[n].first >= 0; n = from[n].first) steps.push_back(from[n]);
+        for (int n = open; pathStep(n).first >= 0; n = pathStep(n).first) steps.push_back(pathStep(n));
         for (auto it = steps.rbegin(); it != steps.rend(); ++it) explorer.play(*runner, nodes[it->first].actions[it->second]);
         int at = open;
         for (;;) {
@@ -602,7 +605,9 @@ LevelAnalysis analyseLevel(const platform::Library& library, int level, const An
             int actionIndex = int(std::find(nodes[at].actions.begin(), nodes[at].actions.end(), action) -
                                   nodes[at].actions.begin());
             explorer.play(*runner, action);
+            std::size_t known = nodes.size();
             int to = visit(*runner);
+            if (nodes.size() > known) nodes[to].foundFrom = {at, actionIndex};
             nodes[at].edges.push_back({actionIndex, to});
             at = to;
         }
@@ -640,7 +645,7 @@ LevelAnalysis analyseLevel(const platform::Library& library, int level, const An
         for (auto [action, to] : node.edges)
             if (auto step = progressStep(node.key, nodes[to].key, node.actions[action])) result.steps.push_back(*step);
     result.complete = !outOfTime;
-    auto from = shortestPaths(nodes);
+    from = shortestPaths(nodes);
     // Which states reach a finish: backwards from the finished ones.
     std::vector<std::vector<int>> into(nodes.size());
     for (std::size_t n = 0; n < nodes.size(); ++n)
