@@ -240,8 +240,8 @@ class TouchScreen {
 const INTERSTITIAL_CLOSE = { x: 800 - 56 + 22, y: 12 + 22 };
 
 // From the loading screen's interstitial, closed by its close button, through the play page,
-// the instructions and level select to level 1's first wall, by touch.
-async function toFirstWallOfLevel1(page, touch) {
+// the instructions and level select to level 1's start page, by touch.
+async function toLevel1Page(page, touch) {
   await until(page, "interstitial", "showing", 12000);
   await touch.tapAt(await touch.stagePoint(INTERSTITIAL_CLOSE.x, INTERSTITIAL_CLOSE.y));
   await until(page, "hit play_btn", "play_btn", 6000);
@@ -252,9 +252,14 @@ async function toFirstWallOfLevel1(page, touch) {
   await touch.tap("L1");
   // The level page's doors take 3 s to open, as the native script waits.
   await page.waitForTimeout(3000);
+}
+
+// On from there into level 1's first wall.
+async function toFirstWallOfLevel1(page, touch) {
+  await toLevel1Page(page, touch);
   await until(page, "hit level.Play_level", "StartGameMc.MainGameMc1.Play_level", 8000);
   await touch.tap("level.Play_level");
   await until(page, "viewframe", "2", 2000);
 }
 
-module.exports = { serveSite, launchBrowser, PHONE, openGame, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE, toFirstWallOfLevel1 };
+module.exports = { serveSite, launchBrowser, PHONE, openGame, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE, toLevel1Page, toFirstWallOfLevel1 };

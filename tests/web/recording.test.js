@@ -12,7 +12,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { spawnSync } = require("child_process");
-const { serveSite, launchBrowser, PHONE, openGame, query, until, TouchScreen, INTERSTITIAL_CLOSE } = require("./harness");
+const { serveSite, launchBrowser, PHONE, openGame, query, until, TouchScreen, toLevel1Page } = require("./harness");
 
 let site, browser, context, work;
 
@@ -28,20 +28,6 @@ after(async () => {
   if (site) await site.close();
   if (work) fs.rmSync(work, { recursive: true, force: true });
 });
-
-// From the loading screen's interstitial to level 1's start page, by touch.
-async function toLevel1Page(page, touch) {
-  await until(page, "interstitial", "showing", 12000);
-  await touch.tapAt(await touch.stagePoint(INTERSTITIAL_CLOSE.x, INTERSTITIAL_CLOSE.y));
-  await until(page, "hit play_btn", "play_btn", 6000);
-  await touch.tap("play_btn");
-  await until(page, "screen", "a3", 2000);
-  await touch.tap("next_btns");
-  await until(page, "screen", "a4", 2000);
-  await touch.tap("L1");
-  // The level page's doors take 3 s to open.
-  await page.waitForTimeout(3000);
-}
 
 // Plays a scenario in the runner with the options its header names: { status, output }.
 function replay(text) {
