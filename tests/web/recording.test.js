@@ -12,7 +12,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { spawnSync } = require("child_process");
-const { serveSite, launchBrowser, PHONE, openGame, query, until, TouchScreen, toLevel1Page } = require("./harness");
+const { serveSite, launchBrowser, PHONE, openGame, query, until, TouchScreen, toLevel1Page, toFirstWallOfLevel1 } = require("./harness");
 
 let site, browser, context, work;
 
@@ -46,10 +46,7 @@ test("a session continued from a saved game, by touch, replays in the runner to 
   assert.equal(await page.evaluate(() => window.escapeRoom.recording()), null);
   assert.equal(await page.isVisible("#save-recording"), false);
   let touch = await TouchScreen.attach(page);
-  await toLevel1Page(page, touch);
-  await until(page, "hit level.Play_level", "StartGameMc.MainGameMc1.Play_level", 8000);
-  await touch.tap("level.Play_level");
-  await until(page, "viewframe", "2", 2000);
+  await toFirstWallOfLevel1(page, touch);
   await touch.tap("level.Clip1.obj14_0");
   await until(page, "held", "14", 2000);
   await touch.untilStill("level.PAN_MC.CONT_MC.md14");
