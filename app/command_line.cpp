@@ -10,7 +10,7 @@ namespace app {
 std::string usage() {
     return "usage: escape-room [--script FILE] [--record FILE] [--data-dir DIR] [--ads unsupported|nofill|fill]\n"
            "                   [--network up|down] [--scale N] [--assets DIR] [--bare] [--help]\n"
-           "                   [--analyse-level N [--chart FILE.dot]]\n"
+           "                   [--analyse-level N [--chart FILE.dot]] [--frames-to FILE|-]\n"
            "  Without --script the game opens in a window. With --script it plays the scenario\n"
            "  headless on a virtual clock and prints its checks.\n"
            "  --record FILE   write the window's session to FILE as a scenario that replays it\n"
@@ -22,7 +22,10 @@ std::string usage() {
            "  --bare          run the content's Root symbol without the game (runtime tests)\n"
            "  --analyse-level N  play level N headless from every reachable state and report dead ends\n"
            "  --chart FILE    with --analyse-level, write the level's puzzle dependency chart\n"
-           "  --compile-content FILE  check the content and write it compiled to FILE, as the build does\n";
+           "  --compile-content FILE  check the content and write it compiled to FILE, as the build does\n"
+           "  --frames-to FILE  with --script, write every frame pass as a frame of video (YUV4MPEG2,\n"
+           "                  taps and drags marked) to FILE, or with - to standard output, the\n"
+           "                  checks then going to standard error\n";
 }
 
 namespace {
@@ -54,6 +57,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     cli.add_option("--chart", cl.chart);
     cli.add_option("--data-dir", cl.dataDir);
     cli.add_option("--record", cl.record);
+    cli.add_option("--frames-to", cl.framesTo);
     auto* assets = cli.add_option("--assets", cl.assetsDir);
     cli.add_option("--compile-content", cl.compileContent);
     cli.add_option_function<std::string>("--ads", [&](const std::string& v) { cl.adMode = *platform::adModeNamed(v); })
@@ -91,6 +95,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (cl.script && cl.record) {
         error = "--record records the window; --script plays a scenario without one";
+        return std::nullopt;
+    }
+    if (cl.framesTo && (!cl.script || cl.analyseLevel)) {
+        error = "--frames-to writes the frames of a scenario: it goes with --script";
         return std::nullopt;
     }
     return cl;

@@ -80,8 +80,23 @@ int main(int argc, char** argv) {
         ro.adMode = options->adMode;
         ro.networkUp = options->networkUp;
         ro.bare = options->bare;
-        app::ScenarioRunner runner(library, ro, std::cout);
-        return runner.runFile(*options->script);
+        std::unique_ptr<app::FrameRecorder> frames;
+        if (options->framesTo) {
+            frames = app::openFrameRecorder(*options->framesTo, library.frameRate(), error);
+            if (!frames) {
+                std::cerr << "escape-room: " << error << "\n";
+                return 2;
+            }
+            ro.frames = frames.get();
+        }
+        // Frames on standard output leave it to them alone.
+        std::ostream& report = options->framesTo == "-" ? std::cerr : std::cout;
+        int status = app::ScenarioRunner(library, ro, report).runFile(*options->script);
+        if (frames && !frames->finish()) {
+            std::cerr << "escape-room: cannot write frames to " << options->framesTo->string() << "\n";
+            return 2;
+        }
+        return status;
     }
     return app::runWindowed(library, *options);
 }

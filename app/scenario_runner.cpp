@@ -121,6 +121,7 @@ void ScenarioRunner::startSession() {
     SessionOptions so{dataDir_, options_.adMode, options_.bare, options_.gameFactory};
     session_ = std::make_unique<Session>(library_, so, sound_, browser_, *network_);
     session_->start();
+    if (options_.frames) options_.frames->sessionStarted();
 }
 
 int ScenarioRunner::runFile(const std::filesystem::path& script) {
@@ -165,8 +166,37 @@ platform::Clip* ScenarioRunner::resolve(const std::string& path, bool required) 
 platform::Point ScenarioRunner::centreOf(platform::Clip& clip) const { return tapPoint(clip); }
 
 void ScenarioRunner::tapAt(platform::Point p) {
+    press(p);
+    release(p);
+}
+
+void ScenarioRunner::press(platform::Point p) {
+    if (options_.frames) options_.frames->press(p);
     session_->pointerPress(p);
+}
+
+void ScenarioRunner::move(platform::Point p) {
+    if (options_.frames) options_.frames->move(p);
+    session_->pointerMove(p);
+}
+
+void ScenarioRunner::release(platform::Point p) {
+    if (options_.frames) options_.frames->release(p);
     session_->pointerRelease(p);
+}
+
+void ScenarioRunner::advanceTo(std::int64_t micros) {
+    auto& stage = session_->stage();
+    // In passes or in one step, the clock fires the same timers and passes in the same order.
+    if (options_.frames)
+        while (stage.nextFrameTime() <= micros) passFrame();
+    stage.advanceTo(micros);
+}
+
+void ScenarioRunner::passFrame() {
+    session_->stage().advanceTo(session_->stage().nextFrameTime());
+    if (options_.frames && !options_.frames->writeFrame(*session_))
+        throw ScriptError{"cannot write frame " + std::to_string(options_.frames->frames() + 1)};
 }
 
 ScenarioRunner::Value ScenarioRunner::query(const std::vector<std::string>& words, std::size_t& used) {
@@ -230,7 +260,7 @@ void ScenarioRunner::check(const std::string& line, bool untilMode) {
     if (untilMode) {
         std::int64_t deadline = timeAfter(session_->stage().nowMicros(), within, "within");
         while (!ok && !session_->ended() && session_->stage().nextFrameTime() <= deadline) {
-            session_->stage().advanceTo(session_->stage().nextFrameTime());
+            passFrame();
             found = query(rest, used).text;
             ok = compare(found, op, expected);
         }
@@ -248,20 +278,19 @@ void ScenarioRunner::drag(int item, const std::string& targetPath) {
     platform::Clip* icon = resolve("level.PAN_MC.CONT_MC.md" + std::to_string(item), true);
     platform::Clip* target = resolve(targetPath, true);
     platform::Point to = centreOf(*target);
-    session_->pointerPress(centreOf(*icon));
-    session_->pointerMove(to);
+    press(centreOf(*icon));
+    move(to);
     platform::Clip* proxy = resolve("level.called", false);
-    auto& stage = session_->stage();
     double lastX = proxy ? proxy->x() : 0, lastY = proxy ? proxy->y() : 0;
     for (int i = 0; i < 60 && !session_->ended(); ++i) {
-        stage.advanceTo(stage.nextFrameTime());
+        passFrame();
         proxy = resolve("level.called", false);
         if (!proxy) break;
         bool still = std::abs(proxy->x() - lastX) < 0.01 && std::abs(proxy->y() - lastY) < 0.01;
         lastX = proxy->x(), lastY = proxy->y();
         if (still) break;
     }
-    session_->pointerRelease(to);
+    release(to);
 }
 
 void ScenarioRunner::shot(const std::string& file) {
@@ -305,13 +334,13 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
          }},
         {"dump", 0, 0, false, nullptr, [](ScenarioRunner& r, Words, Line) { r.out_ << r.dump() << "\n"; }},
         {"wait", 1, 1, false, nullptr, [](ScenarioRunner& r, Words w, Line) {
-             auto& stage = r.session_->stage();
-             std::int64_t until = timeAfter(stage.nowMicros(), parseInt(w[1], "wait", 0), "wait");
-             if (!r.session_->ended()) stage.advanceTo(until);
+             std::int64_t until = timeAfter(r.session_->stage().nowMicros(), parseInt(w[1], "wait", 0), "wait");
+             if (!r.session_->ended()) r.advanceTo(until);
          }},
         {"frames", 1, 1, false, nullptr, [](ScenarioRunner& r, Words w, Line) {
              int n = parseInt(w[1], "frames", 0);
-             if (!r.session_->ended()) r.session_->stage().runFrames(n);
+             if (!r.session_->ended())
+                 for (int i = 0; i < n; ++i) r.passFrame();
          }},
         {"tap", 1, 1, true, "tap takes a path",
          [](ScenarioRunner& r, Words w, Line) { r.tapAt(r.centreOf(*r.resolve(w[1], true))); }},
@@ -319,12 +348,12 @@ const std::vector<ScenarioRunner::Command>& ScenarioRunner::commands() {
              r.tapAt({parseCoordinate(w[1], "x"), parseCoordinate(w[2], "y")});
          }},
         {"press", 1, 2, true, "\"press\" takes a path or X Y",
-         [](ScenarioRunner& r, Words w, Line) { r.session_->pointerPress(r.pointIn(w)); }},
+         [](ScenarioRunner& r, Words w, Line) { r.press(r.pointIn(w)); }},
         {"move", 1, 2, true, "\"move\" takes a path or X Y",
-         [](ScenarioRunner& r, Words w, Line) { r.session_->pointerMove(r.pointIn(w)); }},
+         [](ScenarioRunner& r, Words w, Line) { r.move(r.pointIn(w)); }},
         {"release", 0, 2, true, "\"release\" takes nothing or X Y", [](ScenarioRunner& r, Words w, Line) {
              if (w.size() == 2) throw ScriptError{"\"release\" takes nothing or X Y"};
-             r.session_->pointerRelease(w.size() == 3 ? r.pointIn(w) : r.session_->stage().pointer());
+             r.release(w.size() == 3 ? r.pointIn(w) : r.session_->stage().pointer());
          }},
         {"drag", 2, 2, true, nullptr, [](ScenarioRunner& r, Words w, Line) { r.drag(parseInt(w[1], "item", 1), w[2]); }},
         {"key", 1, 1, true, nullptr, [](ScenarioRunner& r, Words w, Line) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_recorder.h"
 #include "app/session.h"
 #include "platform/fixed_network.h"
 #include "platform/headless_services.h"
@@ -20,6 +21,7 @@ struct RunnerOptions {
     bool networkUp = true;
     bool bare = false;
     GameFactory gameFactory;  // default: the game
+    FrameRecorder* frames = nullptr;  // when set, each frame pass is drawn to it
 };
 
 class ScenarioRunner {
@@ -57,6 +59,13 @@ private:
     platform::Clip* resolve(const std::string& path, bool required);
     platform::Point centreOf(platform::Clip& clip) const;
     void tapAt(platform::Point p);
+    // The finger, as the game and the frames being recorded see it.
+    void press(platform::Point p);
+    void move(platform::Point p);
+    void release(platform::Point p);
+    // The clock moved to `micros`, one frame pass at a time while frames are recorded.
+    void advanceTo(std::int64_t micros);
+    void passFrame();
     void drag(int item, const std::string& targetPath);
     void shot(const std::string& file);
     std::string dump();

@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   graphviz
+  ffmpeg
   xvfb xauth xdotool
   emscripten node-acorn nodejs chromium
 )

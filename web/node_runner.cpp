@@ -1,7 +1,8 @@
 // The scenario runner built for node (build-web/escape-room.js): the same game and runner
-// as the desktop's, with no window to open and no Cairo to draw pictures with.
+// as the desktop's, with no window to open and no Cairo to draw pictures or frames with.
 #include <iostream>
 
+#include "app/frame_recorder.h"
 #include "app/stage_picture.h"
 #include "app/window_host.h"
 
@@ -15,6 +16,11 @@ int runWindowed(const platform::Library&, const CommandLine&) {
 bool writeStagePicture(Session&, const std::filesystem::path& file) {
     std::cerr << "escape-room.js: shot " << file.string() << ": this runner draws no pictures\n";
     return true;
+}
+
+std::unique_ptr<FrameRecorder> openFrameRecorder(const std::filesystem::path&, int, std::string& error) {
+    error = "--frames-to: this runner draws no pictures (the desktop's escape-room writes frames)";
+    return nullptr;
 }
 
 }  // namespace app

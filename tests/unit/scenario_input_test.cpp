@@ -127,6 +127,10 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheOptionNamed) {
         {{"--scale", "0", "--scale", "2"}, "--scale"}, {{"--script", "a.scn", "stray"}, "unknown option stray"},
         // A scripted session has no player to record.
         {{"--script", "a.scn", "--record", "b.scn"}, "--record records the window"}, {{"--record"}, "--record needs a value"},
+        // Frames are those of a scenario's frame passes.
+        {{"--frames-to", "v.y4m"}, "--frames-to writes the frames of a scenario"},
+        {{"--script", "a.scn", "--analyse-level", "1", "--frames-to", "-"}, "--frames-to writes the frames of a scenario"},
+        {{"--script", "a.scn", "--frames-to"}, "--frames-to needs a value"},
     };
     for (const BadOptions& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -148,7 +152,7 @@ TEST(CommandLineTest, GoodValuesAreTaken) {
 TEST(CommandLineTest, PathsAndFlagsAreTakenWhole) {
     std::string error;
     auto cl = app::parseCommandLine({"--script", "my play.scn", "--data-dir", "saves dir", "--assets", "art", "--bare", "-h",
-                                     "--scale", "1", "--scale", "3"},
+                                     "--scale", "1", "--scale", "3", "--frames-to", "my video.y4m"},
                                     error);
     ASSERT_TRUE(cl.has_value()) << error;
     EXPECT_EQ(cl->script, std::filesystem::path("my play.scn"));
@@ -157,6 +161,7 @@ TEST(CommandLineTest, PathsAndFlagsAreTakenWhole) {
     EXPECT_TRUE(cl->bare);
     EXPECT_TRUE(cl->help);
     EXPECT_EQ(cl->scale, 3);  // the last of a repeated option counts
+    EXPECT_EQ(cl->framesTo, std::filesystem::path("my video.y4m"));
 }
 
 }  // namespace
