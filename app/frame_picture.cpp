@@ -7,4 +7,29 @@ void drawFrame(Session& session, platform::Renderer& renderer, platform::Canvas&
     session.ads().draw(canvas);
 }
 
+const std::vector<platform::Rect>& FramePainter::damage(Session& session, bool whole) {
+    // The stage's record is brought up to date every time, so the next damage is right.
+    regions_ = stageDamage_.update(session.stage().root());
+    const std::uint64_t ads = session.ads().pictureVersion();
+    whole_ = whole || adsVersion_ != ads;
+    adsVersion_ = ads;
+    if (whole_) regions_.assign(1, platform::PictureDamage::kWholeStage);
+    // All of the stage is drawn fastest without asking each clip where it draws.
+    const platform::Rect& stage = platform::PictureDamage::kWholeStage;
+    whole_ = whole_ || (regions_.size() == 1 && regions_[0].x <= stage.x && regions_[0].y <= stage.y &&
+                        regions_[0].right() >= stage.right() && regions_[0].bottom() >= stage.bottom());
+    return regions_;
+}
+
+void FramePainter::draw(Session& session, platform::Canvas& canvas) {
+    if (regions_.empty()) return;
+    if (platform::Clip* root = session.stage().root()) {
+        if (whole_)
+            renderer_.render(*root, canvas);
+        else
+            renderer_.render(*root, canvas, stageDamage_, regions_);
+    }
+    session.ads().draw(canvas);
+}
+
 }  // namespace app

@@ -1,12 +1,38 @@
 #pragma once
 // The picture the player sees, as every host draws it: the stage, the ads over it. The
 // canvas comes cleared and mapped to the stage; the renderer keeps its caches between calls.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "app/session.h"
 #include "platform/canvas.h"
+#include "platform/picture_damage.h"
 #include "platform/renderer.h"
 
 namespace app {
 
 void drawFrame(Session& session, platform::Renderer& renderer, platform::Canvas& canvas);
+
+// The picture of a host whose canvas keeps its pixels from one frame to the next: each
+// frame repaints only the stage rectangles that changed since the last. The ads are
+// drawn over every repainted rectangle; when they change, all of the stage is repainted.
+class FramePainter {
+public:
+    // Where the next picture differs from the last one drawn: stage rectangles, all of the
+    // stage when `whole` (the canvas lost its pixels) or at the first picture, none when
+    // nothing on screen changed. Asked once per picture, before draw().
+    const std::vector<platform::Rect>& damage(Session& session, bool whole);
+    // Draws the picture within the damage just asked for, on a canvas cleared and clipped
+    // to it and mapped to the stage.
+    void draw(Session& session, platform::Canvas& canvas);
+
+private:
+    platform::Renderer renderer_;
+    platform::PictureDamage stageDamage_;
+    std::optional<std::uint64_t> adsVersion_;
+    std::vector<platform::Rect> regions_;
+    bool whole_ = true;
+};
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/frame_picture.h"
 
 namespace app {
 namespace {
@@ -44,16 +43,20 @@ void HostLoop::step(std::int64_t realMicros) {
 bool HostLoop::present(PictureTarget& target, bool force) {
     platform::Stage& stage = session_.stage();
     platform::SimulatedAds& ads = session_.ads();
+    force = force || target.pictureLost();
     // A steady screen costs no drawing at all.
     if (!force && shownStageVersion_ == stage.pictureVersion() && shownAdsVersion_ == ads.pictureVersion()) {
         warming_.warm();
         return false;
     }
-    platform::Canvas& canvas = target.beginPicture();
-    drawFrame(session_, renderer_, canvas);
-    warming_.drewOn(canvas);
     shownStageVersion_ = stage.pictureVersion();
     shownAdsVersion_ = ads.pictureVersion();
+    // Only what changed is repainted; a change nobody can see repaints nothing.
+    const std::vector<platform::Rect>& regions = painter_.damage(session_, force);
+    if (regions.empty()) return false;
+    platform::Canvas& canvas = target.beginPicture(regions);
+    painter_.draw(session_, canvas);
+    warming_.drewOn(canvas);
     target.endPicture();
     return true;
 }

@@ -8,23 +8,27 @@
 #include <functional>
 #include <optional>
 
+#include "app/frame_picture.h"
 #include "app/session.h"
 #include "app/session_recorder.h"
 #include "app/view_warming.h"
 #include "app/window_clock.h"
 #include "platform/canvas.h"
-#include "platform/renderer.h"
 
 namespace app {
 
-// Where a host shows the stage's pictures.
+// Where a host shows the stage's pictures. Its canvas keeps the last picture's pixels.
 class PictureTarget {
 public:
     virtual ~PictureTarget() = default;
-    // The canvas for a new picture, cleared to black and mapped to the 800 by 480 stage.
-    virtual platform::Canvas& beginPicture() = 0;
-    // The picture begun is complete: show it.
+    // The canvas for a new picture, mapped to the 800 by 480 stage, cleared to black and
+    // clipped to `regions` (stage rectangles), where the picture changed; elsewhere it
+    // still holds the last picture.
+    virtual platform::Canvas& beginPicture(const std::vector<platform::Rect>& regions) = 0;
+    // The picture begun is complete: show it (what changed of it, at least).
     virtual void endPicture() = 0;
+    // Whether the canvas holds no picture to build on (it was resized, or lost its pixels).
+    virtual bool pictureLost() const { return false; }
 };
 
 class HostLoop {
@@ -43,8 +47,8 @@ public:
     // Polls the network and advances the stage to the real time, microseconds since the
     // host started; then tells the keep-awake wish if it changed.
     void step(std::int64_t realMicros);
-    // Draws the stage and the ads on the target if their picture changed since the last
-    // one it was given, or if `force` (the target lost its picture). True when it drew.
+    // Draws the stage and the ads on the target where their picture changed since the last
+    // one it was given, or all of it if `force` or the target lost its picture. True when it drew.
     bool present(PictureTarget& target, bool force = false);
     // Writes the debug logs' new lines to standard error.
     void echoLogs();
@@ -66,7 +70,7 @@ private:
     platform::NetworkService& network_;
     const platform::DebugLog& hostLog_;
     WindowClock clock_;
-    platform::Renderer renderer_;
+    FramePainter painter_;
     std::optional<std::uint64_t> shownStageVersion_;
     std::optional<std::uint64_t> shownAdsVersion_;
     std::optional<bool> screenKeptAwake_;

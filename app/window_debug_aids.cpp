@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/stage_picture.h"
+
 namespace app {
 namespace {
 
@@ -40,10 +42,10 @@ WindowDebugAids WindowDebugAids::fromEnvironment() {
     return aids;
 }
 
-void WindowDebugAids::tick(std::int64_t realMs, platform::CairoCanvas& canvas, WindowPresenter& presenter) {
+void WindowDebugAids::tick(std::int64_t realMs, Session& session, WindowPresenter& presenter) {
     if (!shotsWritten_ && realMs >= shotAfterMs_) {
         shotsWritten_ = true;
-        writeShots(canvas, presenter);
+        writeShots(session, presenter);
     }
     if (quitAfterMs_ && !quitSent_ && realMs >= *quitAfterMs_) {
         quitSent_ = true;
@@ -53,8 +55,10 @@ void WindowDebugAids::tick(std::int64_t realMs, platform::CairoCanvas& canvas, W
     }
 }
 
-void WindowDebugAids::writeShots(platform::CairoCanvas& canvas, WindowPresenter& presenter) {
-    if (!shotPath_.empty() && !canvas.writePng(shotPath_))
+void WindowDebugAids::writeShots(Session& session, WindowPresenter& presenter) {
+    // The stage picture as the scenario runner's `shot` draws it; the window draws its own
+    // at the window's size.
+    if (!shotPath_.empty() && !writeStagePicture(session, shotPath_))
         std::cerr << "escape-room: could not write " << shotPath_ << "\n";
     if (!shownShotPath_.empty() && !presenter.writeShownPng(shownShotPath_))
         std::cerr << "escape-room: could not write " << shownShotPath_ << ": " << SDL_GetError() << "\n";

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "app/session.h"
 #include "app/window_presenter.h"
-#include "platform/cairo_canvas.h"
 
 namespace app {
 
@@ -19,10 +19,10 @@ public:
     static WindowDebugAids fromEnvironment();
 
     // Called once per loop iteration, after the window shows the current picture.
-    void tick(std::int64_t realMs, platform::CairoCanvas& canvas, WindowPresenter& presenter);
+    void tick(std::int64_t realMs, Session& session, WindowPresenter& presenter);
 
 private:
-    void writeShots(platform::CairoCanvas& canvas, WindowPresenter& presenter);
+    void writeShots(Session& session, WindowPresenter& presenter);
 
     std::string shotPath_;
     std::string shownShotPath_;

@@ -16,6 +16,7 @@
 #include "app/session_recorder.h"
 #include "app/window_debug_aids.h"
 #include "app/window_input.h"
+#include "app/window_picture.h"
 #include "app/window_presenter.h"
 #include "platform/cairo_canvas.h"
 #include "platform/fixed_network.h"
@@ -83,20 +84,27 @@ bool debugLogWanted() {
     return value && std::string(value) == "1";
 }
 
-// The window's pictures: drawn on a stage-sized Cairo canvas, then stretched to the window.
+// The window's pictures, drawn at the window's resolution where they changed, then shown.
 class WindowTarget : public PictureTarget {
 public:
     explicit WindowTarget(WindowPresenter& presenter) : presenter_(presenter) {}
-    platform::Canvas& beginPicture() override {
-        canvas_.clear({0, 0, 0, 1});
-        return canvas_;
+    bool pictureLost() const override { return presenter_.canvasFresh(); }
+    platform::Canvas& beginPicture(const std::vector<platform::Rect>& regions) override {
+        canvas_ = presenter_.canvas();
+        if (!canvas_) return nowhere_;
+        changed_ = beginWindowPicture(*canvas_, regions);
+        return *canvas_;
     }
-    void endPicture() override { presenter_.show(canvas_); }
-    platform::CairoCanvas& canvas() { return canvas_; }
+    void endPicture() override {
+        if (canvas_) presenter_.show(changed_);
+    }
 
 private:
     WindowPresenter& presenter_;
-    platform::CairoCanvas canvas_{platform::Stage::kWidth, platform::Stage::kHeight};
+    platform::CairoCanvas* canvas_ = nullptr;
+    std::vector<platform::PixelRect> changed_;
+    // Where a picture goes while the window has no pixels to draw into.
+    platform::CairoCanvas nowhere_{1, 1};
 };
 
 class WindowLoop {
@@ -142,7 +150,7 @@ void WindowLoop::run() {
         const bool repaint = input_.takeRepaintRequest();
         if (!loop_.present(target_) && repaint) presenter_.showAgain();
         updateCursor();
-        debugAids_.tick(realMicros() / 1000, target_.canvas(), presenter_);
+        debugAids_.tick(realMicros() / 1000, session_, presenter_);
         loop_.echoLogs();
         waitForInput();
         if (input_.closeRequested()) {

@@ -166,9 +166,9 @@ void BM_FramePassSettled(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePassSettled)->Unit(benchmark::kMicrosecond);
 
-// Handing a finished picture to the window: the texture upload and SDL's software stretch
-// to a window of 1, 2 or 3 times the stage, on SDL's dummy video driver (which puts the
-// result nowhere, so the display server's share is not in it).
+// Handing a finished picture, drawn at the window's size, whole to a window of 1, 2 or 3
+// times the stage, on SDL's dummy video driver (which puts the result nowhere, so the
+// display server's share is not in it).
 void BM_PresentToWindow(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return state.SkipWithError(SDL_GetError());
@@ -178,9 +178,11 @@ void BM_PresentToWindow(benchmark::State& state) {
         SDL_Quit();
         return state.SkipWithError(error.c_str());
     }
-    platform::CairoCanvas canvas(platform::Stage::kWidth, platform::Stage::kHeight);
-    canvas.clear({0.1, 0.2, 0.3, 1});
-    for (auto _ : state) presenter->show(canvas);
+    platform::CairoCanvas* canvas = presenter->canvas();
+    if (!canvas) return state.SkipWithError(SDL_GetError());
+    canvas->clear({0.1, 0.2, 0.3, 1});
+    const std::vector<platform::PixelRect> whole{{0, 0, canvas->width(), canvas->height()}};
+    for (auto _ : state) presenter->show(whole);
     presenter.reset();
     SDL_Quit();
 }

@@ -24,6 +24,7 @@
 #include "app/scenario_runner.h"
 #include "app/state_queries.h"
 #include "app/view_warming.h"
+#include "app/window_picture.h"
 #include "app/window_presenter.h"
 #include "levels/level_catalog.h"
 #include "platform/cairo_canvas.h"
@@ -138,6 +139,17 @@ void drawWhole(app::Session& session, platform::Renderer& renderer, platform::Ca
     benchmark::ClobberMemory();
 }
 
+// A picture as the window draws it on a canvas of its size: only what changed since the
+// last one (all of it when `whole`); the pixels that changed.
+std::vector<platform::PixelRect> drawChanged(app::Session& session, app::FramePainter& painter,
+                                             platform::CairoCanvas& canvas, bool whole) {
+    std::vector<platform::PixelRect> changed = app::beginWindowPicture(canvas, painter.damage(session, whole));
+    painter.draw(session, canvas);
+    benchmark::DoNotOptimize(canvas.pixels());
+    benchmark::ClobberMemory();
+    return changed;
+}
+
 void BM_ReferenceGradientPaint(benchmark::State& state) {
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, platform::Stage::kWidth, platform::Stage::kHeight);
@@ -200,9 +212,9 @@ void BM_FirstDrawAfterScreenChange(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstDrawAfterScreenChange)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// Level 3's close-up m19, the busiest screen of all, drawn and shown in a window of 2 or 3
-// times the stage through the software renderer, on SDL's dummy video driver (which puts
-// the result nowhere, so the display server's share is not in it).
+// Level 3's close-up m19, the busiest screen of all, drawn whole at the size of a window of
+// 2 or 3 times the stage and shown in it through the software renderer, on SDL's dummy
+// video driver (which puts the result nowhere, so the display server's share is not in it).
 void BM_FrameAtScale(benchmark::State& state) {
     ScreenInPlay& screen = screenAt(busiestScreens().at(3));
     if (!screen.runner) return state.SkipWithError(screen.problem.c_str());
@@ -215,33 +227,32 @@ void BM_FrameAtScale(benchmark::State& state) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return state.SkipWithError(error.c_str());
     }
-    platform::CairoCanvas canvas(platform::Stage::kWidth, platform::Stage::kHeight);
-    platform::Renderer renderer;
-    for (int i = 0; i < 3; ++i) drawWhole(screen.session(), renderer, canvas);
-    for (auto _ : state) {
-        drawWhole(screen.session(), renderer, canvas);
-        presenter->show(canvas);
-    }
+    platform::CairoCanvas* canvas = presenter->canvas();
+    if (!canvas) return state.SkipWithError(SDL_GetError());
+    app::FramePainter painter;
+    for (int i = 0; i < 3; ++i) drawChanged(screen.session(), painter, *canvas, true);
+    for (auto _ : state) presenter->show(drawChanged(screen.session(), painter, *canvas, true));
     presenter.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_FrameAtScale)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // Level 1's first wall with the countdown ticking: between frames only TimeTxt's text
-// changes, set directly so that nothing else (the score) moves with it.
+// changes, set directly so that nothing else (the score) moves with it. Drawn as the hosts
+// draw it, repainting only what changed.
 void BM_TimerTickFrame(benchmark::State& state) {
     ScreenInPlay& screen = screenAt({1, "tap level.Play_level", 1000});
     if (!screen.runner) return state.SkipWithError(screen.problem.c_str());
     platform::Clip* countdown = app::findClip(screen.session(), "level.TimeTxt");
     if (!countdown) return state.SkipWithError("no level.TimeTxt on level 1's first wall");
     platform::CairoCanvas canvas(platform::Stage::kWidth, platform::Stage::kHeight);
-    platform::Renderer renderer;
-    for (int i = 0; i < 3; ++i) drawWhole(screen.session(), renderer, canvas);
+    app::FramePainter painter;
+    for (int i = 0; i < 3; ++i) drawChanged(screen.session(), painter, canvas, true);
     int seconds = 479;
     for (auto _ : state) {
         countdown->setText(std::to_string(seconds));
         seconds = seconds > 1 ? seconds - 1 : 479;
-        drawWhole(screen.session(), renderer, canvas);
+        drawChanged(screen.session(), painter, canvas, false);
     }
 }
 BENCHMARK(BM_TimerTickFrame)->Unit(benchmark::kMillisecond);

@@ -220,6 +220,17 @@ CairoCanvas::CairoCanvas(int width, int height) {
     cairo_set_tolerance(cr_, 0.25);
 }
 
+CairoCanvas::CairoCanvas(unsigned char* pixels, int width, int height, int stride) {
+    surface_ = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface_);
+        throw std::invalid_argument("CairoCanvas: cannot draw into " + std::to_string(width) + "x" +
+                                    std::to_string(height) + " pixels of stride " + std::to_string(stride));
+    }
+    cr_ = cairo_create(surface_);
+    cairo_set_tolerance(cr_, 0.25);
+}
+
 CairoCanvas::~CairoCanvas() {
     unwind();
     for (const ScaledFontEntry& entry : fonts_) cairo_scaled_font_destroy(entry.font);
@@ -255,6 +266,7 @@ void CairoCanvas::unwind() {
 
 void CairoCanvas::clear(const Color& color) {
     unwind();
+    stageScaleX_ = stageScaleY_ = 1;
     cairo_identity_matrix(cr_);
     cairo_reset_clip(cr_);
     cairo_new_path(cr_);
@@ -262,6 +274,28 @@ void CairoCanvas::clear(const Color& color) {
     cairo_set_source_rgba(cr_, unit(color.r), unit(color.g), unit(color.b), unit(color.a));
     cairo_paint(cr_);
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+}
+
+void CairoCanvas::clearRegions(const Color& color, const std::vector<PixelRect>& regions) {
+    unwind();
+    cairo_identity_matrix(cr_);
+    cairo_reset_clip(cr_);
+    cairo_new_path(cr_);
+    stageScaleX_ = stageScaleY_ = 1;
+    // Whole pixels: Cairo clips to them exactly, so what is drawn inside matches a whole repaint.
+    for (const PixelRect& r : regions) cairo_rectangle(cr_, r.x0, r.y0, r.width(), r.height());
+    cairo_clip(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr_, unit(color.r), unit(color.g), unit(color.b), unit(color.a));
+    cairo_paint(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
+}
+
+void CairoCanvas::mapStage(double scaleX, double scaleY) {
+    if (!finite(scaleX) || !finite(scaleY) || scaleX <= 0 || scaleY <= 0) return;
+    cairo_scale(cr_, scaleX, scaleY);
+    stageScaleX_ *= scaleX;
+    stageScaleY_ *= scaleY;
 }
 
 bool CairoCanvas::writePng(const std::string& path) {
@@ -576,7 +610,7 @@ CairoCanvas::IntBox CairoCanvas::applyGlow(cairo_surface_t* group, const IntBox&
     auto radius = [](double blur) {
         return finite(blur) ? static_cast<int>(std::lround(std::clamp(blur, 0.0, 1000.0))) : 0;
     };
-    const int radiusX = radius(glow.blurX), radiusY = radius(glow.blurY);
+    const int radiusX = radius(glow.blurX * stageScaleX_), radiusY = radius(glow.blurY * stageScaleY_);
 
     // An inner glow stays inside what was drawn; an outer one reaches out by its radii.
     const IntBox region = glow.inner ? content

@@ -16,12 +16,16 @@
 
 #include "platform/canvas.h"
 #include "platform/glow_blur.h"
+#include "platform/window_mapping.h"
 
 namespace platform {
 
 class CairoCanvas : public Canvas {
 public:
     CairoCanvas(int width, int height);
+    // Draws into pixels the caller owns and keeps for the canvas's lifetime (a window's own
+    // surface): rows of `stride` bytes, one 32-bit pixel each as pixels() describes.
+    CairoCanvas(unsigned char* pixels, int width, int height, int stride);
     ~CairoCanvas() override;
     CairoCanvas(const CairoCanvas&) = delete;
     CairoCanvas& operator=(const CairoCanvas&) = delete;
@@ -34,6 +38,13 @@ public:
 
     // Fills the whole surface and drops every open save, layer, transform and clip.
     void clear(const Color& color);
+    // As clear(), but fills only the given device pixels and keeps what follows inside
+    // them until the next clear: the rest of the surface keeps its picture.
+    void clearRegions(const Color& color, const std::vector<PixelRect>& regions);
+    // Maps the stage onto the surface, each axis scaled on its own: what follows is drawn in
+    // stage units, and a glow's radii, which are stage units, grow with the scale. Until the
+    // next clear.
+    void mapStage(double scaleX, double scaleY);
     bool writePng(const std::string& path);
 
     void save() override;
@@ -55,8 +66,9 @@ public:
     void text(const std::string& utf8, double x, double y, const TextStyle& style) override;
     double textWidth(const std::string& utf8, const TextStyle& style) override;
 
-    // The glow's blur radii are device pixels: the glow fades out blurX/blurY pixels
-    // beyond (outer) or inside (inner) the edges of what the layer drew.
+    // The glow's blur radii are stage units (device pixels at the stage's own size): the
+    // glow fades out blurX/blurY beyond (outer) or inside (inner) the edges of what the
+    // layer drew.
     void beginLayer() override;
     void endLayer(double alpha, const Glow* glow) override;
 
@@ -155,6 +167,8 @@ private:
     int openLayers_ = 0;
     // A singular transform leaves nothing visible; Cairo would refuse it outright.
     bool invisible_ = false;
+    // Device pixels per stage unit, for the glow's radii.
+    double stageScaleX_ = 1, stageScaleY_ = 1;
 
     std::vector<ScaledFontEntry> fonts_;
     cairo_glyph_t* glyphs_ = nullptr;

@@ -2,9 +2,20 @@
 
 #include <cstdint>
 
+#include "platform/draw_order.h"
+
 namespace platform {
 
 void Renderer::render(const Clip& root, Canvas& canvas) { drawClip(root, canvas); }
+
+void Renderer::render(const Clip& root, Canvas& canvas, const PictureDamage& damage, const std::vector<Rect>& regions) {
+    if (regions.empty()) return;
+    damage_ = &damage;
+    regions_ = &regions;
+    drawClip(root, canvas);
+    damage_ = nullptr;
+    regions_ = nullptr;
+}
 
 namespace {
 
@@ -39,7 +50,9 @@ std::uint64_t drawingKey(const Clip& clip) {
 }  // namespace
 
 void Renderer::drawClip(const Clip& clip, Canvas& canvas) {
-    if (!clip.visible() || clip.alpha() <= 0) return;
+    if (!drawn(clip)) return;
+    // Outside the regions repainted the picture is already right.
+    if (damage_ && !damage_->reaches(clip, *regions_)) return;
     canvas.save();
     if (const auto& mask = clip.mask()) canvas.clipRect(mask->x, mask->y, mask->w, mask->h);
     canvas.transform(clip.localMatrix());
@@ -54,17 +67,7 @@ void Renderer::drawClip(const Clip& clip, Canvas& canvas) {
     else
         drawShapes(canvas);
     if (const auto& field = clip.textField()) drawTextField(*field, canvas);
-    // Raised children come last, each over all its siblings.
-    bool anyRaised = false;
-    for (const auto& child : clip.children()) {
-        if (child->raised())
-            anyRaised = true;
-        else
-            drawClip(*child, canvas);
-    }
-    if (anyRaised)
-        for (const auto& child : clip.children())
-            if (child->raised()) drawClip(*child, canvas);
+    forEachChildInDrawOrder(clip, [&](const Clip& child) { drawClip(child, canvas); });
     if (layered) canvas.endLayer(clip.alpha(), glow ? &*glow : nullptr);
     canvas.restore();
 }

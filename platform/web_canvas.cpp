@@ -60,6 +60,7 @@ enum Op : int {
     kPictureDraw = 21,  // id x y
     kPictureDrop = 22,  // id
     kPictureDrawAlpha = 23,  // id x y alpha: a kept glowing layer
+    kFrameRegions = 24, // count (x0 y0 x1 y1)*: as kFrame at the same size, but clears and draws only there
 };
 // A paint is: 0 r g b a, or 1 x0 y0 x1 y1 stopCount (offset r g b a)*; channels 0..255, alpha 0..1.
 
@@ -111,12 +112,13 @@ WebCanvas::~WebCanvas() {
     if (handle_ >= 0) escape_canvas_detach(handle_);
 }
 
-void WebCanvas::beginFrame(int backingWidth, int backingHeight) {
+void WebCanvas::beginFrame(int backingWidth, int backingHeight, const std::vector<PixelRect>& changed) {
     if (!commands_.empty()) endFrame();
     // A canvas the page adds after the module started is found at its first frame.
     if (handle_ < 0) handle_ = escape_canvas_attach(selector_.c_str());
     backingWidth = std::max(backingWidth, 1), backingHeight = std::max(backingHeight, 1);
-    if (backingWidth != backingWidth_ || backingHeight != backingHeight_) {
+    const bool resized = backingWidth != backingWidth_ || backingHeight != backingHeight_;
+    if (resized) {
         // Pictures drawn at the old scale would never match again.
         dropPictures();
         backingWidth_ = backingWidth, backingHeight_ = backingHeight;
@@ -132,7 +134,12 @@ void WebCanvas::beginFrame(int backingWidth, int backingHeight) {
     state_.width = backingWidth_, state_.height = backingHeight_;
     pathOpen_ = false;
     path_ = {};
-    emit(kFrame), emit(backingWidth_), emit(backingHeight_);
+    if (resized || changed.empty()) {
+        emit(kFrame), emit(backingWidth_), emit(backingHeight_);
+    } else {
+        emit(kFrameRegions), emit(double(changed.size()));
+        for (const PixelRect& r : changed) emit(r.x0), emit(r.y0), emit(r.x1), emit(r.y1);
+    }
     emit(kSetTransform), emitMatrix(frameMatrix_);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/window_mapping.h"
 
 namespace platform {
 
@@ -30,7 +31,9 @@ public:
 
     // Sizes the backing store when it differs, maps the 800 by 480 stage onto it stretched
     // on both axes and clears it to black. A change of size drops the cached pictures.
-    void beginFrame(int backingWidth, int backingHeight);
+    // Given `changed` pixels, and the size the same, only they are cleared and drawn: the
+    // page's canvas keeps the rest of the last frame.
+    void beginFrame(int backingWidth, int backingHeight, const std::vector<PixelRect>& changed = {});
     // Closes what the frame left open and draws it.
     void endFrame();
 

@@ -1,5 +1,8 @@
 #include "platform/window_mapping.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 namespace {
 
@@ -9,10 +12,59 @@ double scaleAxis(double value, int windowSize, int stageSize) {
     return value * stageSize / windowSize;
 }
 
+int pixelFloor(double stageValue, int windowSize, int stageSize) {
+    return int(std::floor(std::clamp(stageValue * windowSize / stageSize, -1e6, 1e6)));
+}
+
+int pixelCeil(double stageValue, int windowSize, int stageSize) {
+    return int(std::ceil(std::clamp(stageValue * windowSize / stageSize, -1e6, 1e6)));
+}
+
+bool overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Splits `r` around `cut` (which overlaps it) into up to four pieces outside `cut`.
+void addOutside(const PixelRect& r, const PixelRect& cut, std::vector<PixelRect>& out) {
+    if (r.y0 < cut.y0) out.push_back({r.x0, r.y0, r.x1, cut.y0});
+    if (cut.y1 < r.y1) out.push_back({r.x0, cut.y1, r.x1, r.y1});
+    const int top = std::max(r.y0, cut.y0), bottom = std::min(r.y1, cut.y1);
+    if (r.x0 < cut.x0) out.push_back({r.x0, top, cut.x0, bottom});
+    if (cut.x1 < r.x1) out.push_back({cut.x1, top, r.x1, bottom});
+}
+
 }  // namespace
 
 Point windowToStage(double wx, double wy, int windowW, int windowH, int stageW, int stageH) {
     return {scaleAxis(wx, windowW, stageW), scaleAxis(wy, windowH, stageH)};
+}
+
+std::vector<PixelRect> stageToWindowPixels(const std::vector<Rect>& stageRects, int windowW, int windowH, int stageW,
+                                           int stageH) {
+    std::vector<PixelRect> result;
+    if (windowW <= 0 || windowH <= 0 || stageW <= 0 || stageH <= 0) return result;
+    for (const Rect& r : stageRects) {
+        if (r.empty() || !std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) || !std::isfinite(r.h))
+            continue;
+        PixelRect p{pixelFloor(r.x, windowW, stageW) - 1, pixelFloor(r.y, windowH, stageH) - 1,
+                    pixelCeil(r.right(), windowW, stageW) + 1, pixelCeil(r.bottom(), windowH, stageH) + 1};
+        p = {std::max(p.x0, 0), std::max(p.y0, 0), std::min(p.x1, windowW), std::min(p.y1, windowH)};
+        if (p.x1 <= p.x0 || p.y1 <= p.y0) continue;
+        // Rounding outwards can make neighbours share a row; a pixel is copied once only.
+        std::vector<PixelRect> pieces{p};
+        for (const PixelRect& kept : result) {
+            std::vector<PixelRect> next;
+            for (const PixelRect& piece : pieces) {
+                if (overlap(piece, kept))
+                    addOutside(piece, kept, next);
+                else
+                    next.push_back(piece);
+            }
+            pieces.swap(next);
+        }
+        result.insert(result.end(), pieces.begin(), pieces.end());
+    }
+    return result;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
-// Window pixels to stage units. The stage is stretched to fill the window on both axes
-// independently, anchored at the top left, so each axis is a plain scale.
+// Window pixels to stage units, and back. The stage is stretched to fill the window on both
+// axes independently, anchored at the top left, so each axis is a plain scale.
+#include <vector>
+
 #include "platform/geometry.h"
 #include "platform/stage.h"
 
@@ -9,5 +11,19 @@ namespace platform {
 // A window axis of zero or negative size maps to 0 on that axis instead of dividing by it.
 Point windowToStage(double wx, double wy, int windowW, int windowH, int stageW = Stage::kWidth,
                     int stageH = Stage::kHeight);
+
+// Whole pixels of a picture, half-open: [x0, x1) by [y0, y1).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int width() const { return x1 - x0; }
+    int height() const { return y1 - y0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The pixels of a picture of windowW by windowH, the stage stretched over it, that cover
+// the given stage rectangles: rounded outwards with one pixel more for anti-aliasing, kept
+// inside the picture, empty ones dropped, each pixel in at most one of them.
+std::vector<PixelRect> stageToWindowPixels(const std::vector<Rect>& stageRects, int windowW, int windowH,
+                                           int stageW = Stage::kWidth, int stageH = Stage::kHeight);
 
 }  // namespace platform

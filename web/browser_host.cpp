@@ -60,7 +60,8 @@ private:
 };
 
 // The page's canvas: its backing store is its CSS size times the device pixel ratio, so the
-// picture is as sharp as the screen; the stage is stretched over it on both axes.
+// picture is as sharp as the screen; the stage is stretched over it on both axes. The canvas
+// keeps its pixels, so each frame draws only where the picture changed.
 class CanvasTarget : public app::PictureTarget {
 public:
     // Reads the canvas's size on the page; true when the backing store must change.
@@ -75,11 +76,14 @@ public:
         backingWidth_ = w, backingHeight_ = h;
         return changed;
     }
-    platform::Canvas& beginPicture() override {
-        canvas_.beginFrame(backingWidth_, backingHeight_);
+    platform::Canvas& beginPicture(const std::vector<platform::Rect>& regions) override {
+        canvas_.beginFrame(backingWidth_, backingHeight_,
+                           platform::stageToWindowPixels(regions, backingWidth_, backingHeight_));
         return canvas_;
     }
     void endPicture() override { canvas_.endFrame(); }
+    // Until the page's canvas is found, the frames drawn went nowhere.
+    bool pictureLost() const override { return !canvas_.attached(); }
 
     platform::Point toStage(double cssX, double cssY) const {
         platform::Point p = platform::windowToStage(cssX, cssY, int(std::lround(cssWidth_)),

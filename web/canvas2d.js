@@ -176,6 +176,8 @@ mergeInto(LibraryManager.library, {
     targets.push(target.ctx);
     var ctx = target.ctx;
     var k, n, x, y, w, h, r, layer, picture, canvas, dst, quarter = Math.PI / 2;
+    // A frame drawn only where it changed is clipped there until its end.
+    var regionClip = false;
     while (i < end) {
       switch (f[i]) {
         case 1: // frame: width height
@@ -196,6 +198,26 @@ mergeInto(LibraryManager.library, {
           D.textSettings(ctx);
           ctx.beginPath();
           i += 3;
+          break;
+        case 24: // frame of changed pixels: count (x0 y0 x1 y1)*; the canvas keeps the rest
+          n = f[i + 1];
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          ctx.globalAlpha = 1;
+          ctx.globalCompositeOperation = 'source-over';
+          ctx.filter = 'none';
+          ctx.lineJoin = 'miter';
+          ctx.miterLimit = 10;
+          ctx.lineCap = 'butt';
+          D.textSettings(ctx);
+          ctx.save();
+          regionClip = true;
+          k = new Path2D();
+          for (r = 0, x = i + 2; r < n; ++r, x += 4) k.rect(f[x], f[x + 1], f[x + 2] - f[x], f[x + 3] - f[x + 1]);
+          ctx.clip(k);
+          ctx.fillStyle = '#000';
+          for (r = 0, x = i + 2; r < n; ++r, x += 4) ctx.fillRect(f[x], f[x + 1], f[x + 2] - f[x], f[x + 3] - f[x + 1]);
+          ctx.beginPath();
+          i += 2 + 4 * n;
           break;
         case 2: ctx.save(); i += 1; break;
         case 3: ctx.restore(); i += 1; break;
@@ -358,5 +380,6 @@ mergeInto(LibraryManager.library, {
           throw new Error('canvas2d: unknown command ' + f[i] + ' at ' + (i - (commands >> 3)));
       }
     }
+    if (regionClip) target.ctx.restore();
   }
 });

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -52,6 +55,48 @@ TEST(WindowToStageTest, DegenerateWindowAxisMapsToZeroWithoutAffectingTheOther) 
     const Point negative = windowToStage(5, 5, -1, -1);
     EXPECT_EQ(negative.x, 0);
     EXPECT_EQ(negative.y, 0);
+}
+
+struct PixelCase {
+    const char* what;
+    std::vector<Rect> stage;
+    int windowW, windowH;
+    std::vector<PixelRect> pixels;
+};
+
+TEST(StageToWindowPixelsTest, CoversEachRectangleWithWholePixelsOnce) {
+    const PixelCase cases[] = {
+        {"same size: a pixel more all round", {{10, 20, 30, 40}}, 800, 480, {{9, 19, 41, 61}}},
+        {"twice the size", {{10, 20, 30, 40}}, 1600, 960, {{19, 39, 81, 121}}},
+        {"fractions round outwards", {{10.25, 20.5, 0.5, 0.25}}, 800, 480, {{9, 19, 12, 22}}},
+        {"odd size", {{400, 240, 1, 1}}, 1201, 721, {{599, 359, 604, 364}}},
+        {"kept inside the picture", {{-50, 470, 900, 100}}, 800, 480, {{0, 469, 800, 480}}},
+        {"outside and empty ones dropped", {{900, 10, 5, 5}, {10, 10, 0, 5}}, 800, 480, {}},
+        {"a zero-sized window has no pixels", {{10, 10, 5, 5}}, 0, 480, {}},
+        {"overlaps are cut away from the later one",
+         {{0, 0, 10, 10}, {5, 0, 10, 10}},
+         800,
+         480,
+         {{0, 0, 11, 11}, {11, 0, 16, 11}}},
+    };
+    for (const PixelCase& c : cases) EXPECT_EQ(stageToWindowPixels(c.stage, c.windowW, c.windowH), c.pixels) << c.what;
+}
+
+TEST(StageToWindowPixelsTest, WhatIsDrawnAtAPointIsWhereInputThereLands) {
+    // A window pixel in the pixels covering a stage rectangle maps back into (or within a
+    // pixel of) that rectangle, so what the player taps is what was drawn there.
+    const Rect button{300, 200, 120, 48};
+    for (auto [w, h] : {std::pair{800, 480}, {1600, 960}, {1201, 721}, {400, 240}}) {
+        const auto pixels = stageToWindowPixels({button}, w, h);
+        ASSERT_EQ(pixels.size(), 1u);
+        const Point topLeft = windowToStage(pixels[0].x0 + 0.5, pixels[0].y0 + 0.5, w, h);
+        const Point bottomRight = windowToStage(pixels[0].x1 - 0.5, pixels[0].y1 - 0.5, w, h);
+        const double pixelX = 800.0 / w, pixelY = 480.0 / h;
+        EXPECT_NEAR(topLeft.x, button.x, 2 * pixelX) << w << "x" << h;
+        EXPECT_NEAR(topLeft.y, button.y, 2 * pixelY) << w << "x" << h;
+        EXPECT_NEAR(bottomRight.x, button.right(), 2 * pixelX) << w << "x" << h;
+        EXPECT_NEAR(bottomRight.y, button.bottom(), 2 * pixelY) << w << "x" << h;
+    }
 }
 
 }  // namespace
