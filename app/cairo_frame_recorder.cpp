@@ -1,5 +1,8 @@
 // The desktop's frame recorder: each frame drawn with Cairo, as `shot` draws it, into one
 // canvas kept for the whole run, so the renderer's kept pictures serve every frame.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,7 +48,14 @@ private:
 
 std::unique_ptr<FrameRecorder> openFrameRecorder(const std::filesystem::path& file, int frameRate,
                                                  std::string& error) {
-    if (file == "-") return std::make_unique<CairoFrameRecorder>(stdout, false, frameRate);
+    if (file == "-") {
+#ifdef F_SETPIPE_SZ
+        // A pipe that holds a whole frame lets the encoder take one while the next is drawn;
+        // elsewhere (a file, a terminal) the request fails and changes nothing.
+        fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);
+#endif
+        return std::make_unique<CairoFrameRecorder>(stdout, false, frameRate);
+    }
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) {
         error = "cannot write frames to " + file.string() + ": " + std::strerror(errno);

@@ -38,7 +38,7 @@ set +e
 "$runner" --script "$scenario" "${options[@]}" --frames-to - 2>"$report" |
   ffmpeg -hide_banner -loglevel error -nostdin -f yuv4mpegpipe -i - \
     -c:v libvpx-vp9 -pix_fmt yuv420p -colorspace smpte170m -color_range tv \
-    -deadline realtime -cpu-used 8 -row-mt 1 -threads 4 -crf 34 -b:v 0 -g 300 \
+    -deadline realtime -cpu-used 6 -row-mt 1 -threads 4 -crf 35 -b:v 0 -g 300 \
     -f webm -y "$partial"
 status=("${PIPESTATUS[@]}")
 set -e
