@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <iterator>
 #include <cstdlib>
 #include <deque>
@@ -158,7 +159,7 @@ public:
             if (platform::Clip* base = findClip(s, path); base && base->visibleOnStage())
                 collect(*base, path, buttons, targets);
         for (const auto& b : buttons) {
-            if (puzzleAllows(s, top, b)) out.push_back({"tap " + b});
+            if (puzzleAllows(s, top, b)) out.push_back(tapAction(s, b));
             if (auto order = orderMove(s, top, b)) out.push_back(*order);
             if (auto stop = stopMove(s, top, b)) out.push_back(*stop);
         }
@@ -217,6 +218,26 @@ public:
     }
 
 private:
+    // A tap where a finger on the clip lands: at its centre, or, where something else or
+    // nothing takes a tap there, at the first point of a grid over it that reaches it.
+    static Action tapAction(Session& s, const std::string& path) {
+        platform::Clip* clip = findClip(s, path);
+        auto reaches = [&](platform::Point p) {
+            for (platform::Clip* c = s.stage().eventTarget(p); c; c = c->parent())
+                if (c == clip) return true;
+            return false;
+        };
+        if (!clip || reaches(tapPoint(*clip))) return {"tap " + path};
+        platform::Rect b = clip->stageBounds().intersected({0, 0, platform::Stage::kWidth, platform::Stage::kHeight});
+        constexpr int kSteps = 8;
+        for (int i = 1; i < kSteps; ++i)
+            for (int j = 1; j < kSteps; ++j) {
+                platform::Point p{std::round(b.x + b.w * i / kSteps), std::round(b.y + b.h * j / kSteps)};
+                if (reaches(p)) return {"tapat " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y))};
+            }
+        return {"tap " + path};
+    }
+
     // Every replay starts from no saved games. The saves are real record writes, each synced
     // to its disk: in memory, where the system has a memory file system, they cost nothing
     // of the replays' time.
@@ -641,6 +662,7 @@ LevelAnalysis analyseLevel(const platform::Library& library, int level, const An
     }
 
     result.states = int(nodes.size());
+    for (const Node& node : nodes) result.stateKeys.push_back(node.key);
     for (const Node& node : nodes)
         for (auto [action, to] : node.edges)
             if (auto step = progressStep(node.key, nodes[to].key, node.actions[action])) result.steps.push_back(*step);

@@ -41,6 +41,7 @@ struct LevelAnalysis {
     // record, each as "state -> state reached": the search took them alike, so no proof.
     std::vector<std::string> leaveMisled;
     std::vector<ProgressStep> steps;        // every explored action that made progress
+    std::vector<std::string> stateKeys;     // every state explored, in the order found
     double seconds = 0;
 };
 

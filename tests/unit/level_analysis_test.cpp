@@ -80,22 +80,39 @@ TEST_F(LevelAnalysisTest, Level1IsExploredWholeAndItsShortestFinishPlaysToTheFin
 // Every real level is finishable from every state it reaches, its puzzles played by their
 // own moves (level 3's swap grids, level 2's symbol stop) and leaving and continuing among
 // the actions; its shortest finish plays to the final page.
-class RealLevelTest : public LevelAnalysisTest, public ::testing::WithParamInterface<int> {};
+struct RealLevelCase {
+    int level;
+    // Part of the key of a state that only a tap off the middle of a spot reaches; none: no check.
+    const char* offCentre = nullptr;
+};
+
+class RealLevelTest : public LevelAnalysisTest, public ::testing::WithParamInterface<RealLevelCase> {};
 
 TEST_P(RealLevelTest, HasNoDeadEndsAndItsShortestFinishPlaysToTheFinalPage) {
     if (kSanitized) GTEST_SKIP() << "level exploration is left to the unsanitized build";
-    app::LevelAnalysis analysis = app::analyseLevel(*library, GetParam(), kUnhurried);
+    const RealLevelCase& c = GetParam();
+    app::LevelAnalysis analysis = app::analyseLevel(*library, c.level, kUnhurried);
     ASSERT_TRUE(analysis.complete) << analysis.states << " states in " << analysis.seconds << " s";
     std::ostringstream report;
     EXPECT_EQ(app::reportAnalysis(analysis, report), 0) << report.str().substr(0, 4000);
-    EXPECT_NE(report.str().find("level " + std::to_string(GetParam()) + ": finishable from all "), std::string::npos);
+    EXPECT_NE(report.str().find("level " + std::to_string(c.level) + ": finishable from all "), std::string::npos);
     std::string output;
     EXPECT_EQ(play(analysis.finishScript, output), 0) << output;
     EXPECT_NE(output.find(" 0 failed"), std::string::npos) << output;
+    if (c.offCentre)
+        EXPECT_TRUE(std::any_of(analysis.stateKeys.begin(), analysis.stateKeys.end(),
+                                [&](const std::string& key) { return key.find(c.offCentre) != std::string::npos; }))
+            << "no state has" << c.offCentre;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, RealLevelTest, ::testing::Values(1, 2, 3),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+// Level 1: the envelope's inspection window covers the middle of the painting; a finger on the
+// rest of it opens its close-up (zoom shot 15) under the window, whose close button the
+// close-up's arrows then hide; with the close-up opened first and the window over it, the
+// close button shows.
+INSTANTIATE_TEST_SUITE_P(Levels, RealLevelTest,
+                         ::testing::Values(RealLevelCase{1, " V4 Z15 Wa1 La3 A0010 "}, RealLevelCase{2},
+                                           RealLevelCase{3}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 // Variants of level 2's data under tests/fixtures/levels/, each one change away from the
 // real level: a decoy order that uses up the lens the level still needs, and a door key
