@@ -484,58 +484,106 @@ void WebCanvas::endLayer(double alpha, const Glow* glow) {
     if (layer.grouped) emitLayerEnd(layer, alpha, glow);
 }
 
-void WebCanvas::drawCached(std::uint64_t key, double x, double y, double w, double h,
-                           const std::function<void(Canvas&)>& draw) {
-    const Matrix m = state_.matrix;  // a copy: the picture's own state replaces state_
+std::optional<WebCanvas::PictureSpot> WebCanvas::spotOf(std::uint64_t key, const Matrix& m, double x, double y,
+                                                        double w, double h) {
     const bool axisAligned = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
-    if (!drawing() || !axisAligned || !finite(x) || !finite(y) || !(w > 0) || !(h > 0) || !finite(w) || !finite(h)) {
-        draw(*this);
-        return;
-    }
+    if (!axisAligned || !finite(m.tx) || !finite(m.ty) || !finite(x) || !finite(y) || !(w > 0) || !(h > 0) ||
+        !finite(w) || !finite(h))
+        return std::nullopt;
     // The picture is drawn at the same scale and sub-pixel offset it is painted at, so it
     // matches drawing in place; a margin keeps anti-aliased edges whole.
     const double left = m.tx + m.a * x, top = m.ty + m.d * y;
-    const double pixelX = std::floor(left) - kPictureMargin, pixelY = std::floor(top) - kPictureMargin;
     const int eighthX = static_cast<int>(std::round((left - std::floor(left)) * 8));
     const int eighthY = static_cast<int>(std::round((top - std::floor(top)) * 8));
-    const double fractionX = eighthX / 8.0, fractionY = eighthY / 8.0;
-    const CacheKey fullKey{key, m.a, m.d, eighthX, eighthY};
-    auto found = cacheIndex_.find(fullKey);
+    const double deviceW = w * m.a, deviceH = h * m.d;
+    return PictureSpot{{key, m.a, m.d, eighthX, eighthY},
+                       std::floor(left) - kPictureMargin,
+                       std::floor(top) - kPictureMargin,
+                       int(std::ceil(deviceW + eighthX / 8.0)) + 2 * kPictureMargin,
+                       int(std::ceil(deviceH + eighthY / 8.0)) + 2 * kPictureMargin};
+}
+
+std::list<WebCanvas::CachedPicture>::iterator WebCanvas::makePicture(const PictureSpot& spot, const Matrix& m,
+                                                                     double x, double y,
+                                                                     const std::function<void(Canvas&)>& draw) {
+    const double fractionX = spot.key.fractionX / 8.0, fractionY = spot.key.fractionY / 8.0;
+    const int id = nextPictureId_++;
+    emit(kPictureBegin), emit(id), emit(spot.width), emit(spot.height);
+    ++pictureEvents_;
+    TargetState outer = std::move(state_);
+    const bool outerPathOpen = pathOpen_;
+    const DeviceBox outerPath = path_;
+    state_ = TargetState{};
+    state_.matrix = {m.a, 0, 0, m.d, kPictureMargin + fractionX - m.a * x, kPictureMargin + fractionY - m.d * y};
+    state_.width = spot.width, state_.height = spot.height;
+    pathOpen_ = false, path_ = {};
+    emit(kSetTransform), emitMatrix(state_.matrix);
+    draw(*this);
+    unwindTarget();
+    emit(kPictureEnd);
+    state_ = std::move(outer);
+    pathOpen_ = outerPathOpen, path_ = outerPath;
+
+    cachedPixels_ += std::size_t(spot.width) * std::size_t(spot.height);
+    cache_.push_front({spot.key, id, spot.width, spot.height, frameNumber_});
+    cacheIndex_[spot.key] = cache_.begin();
+    return cache_.begin();
+}
+
+void WebCanvas::drawCached(std::uint64_t key, double x, double y, double w, double h,
+                           const std::function<void(Canvas&)>& draw) {
+    const Matrix m = state_.matrix;  // a copy: the picture's own state replaces state_
+    const std::optional<PictureSpot> spot = drawing() ? spotOf(key, m, x, y, w, h) : std::nullopt;
+    if (!spot) {
+        draw(*this);
+        return;
+    }
+    auto found = cacheIndex_.find(spot->key);
     if (found == cacheIndex_.end()) {
-        const double deviceW = w * m.a, deviceH = h * m.d;
-        if (deviceW * deviceH > double(cacheLimit_)) {
+        if (double(w * m.a) * double(h * m.d) > double(cacheLimit_)) {
             draw(*this);
             return;
         }
-        const int pw = int(std::ceil(deviceW + fractionX)) + 2 * kPictureMargin;
-        const int ph = int(std::ceil(deviceH + fractionY)) + 2 * kPictureMargin;
-        const int id = nextPictureId_++;
-        emit(kPictureBegin), emit(id), emit(pw), emit(ph);
-        ++pictureEvents_;
-        TargetState outer = std::move(state_);
-        const bool outerPathOpen = pathOpen_;
-        const DeviceBox outerPath = path_;
-        state_ = TargetState{};
-        state_.matrix = {m.a, 0, 0, m.d, kPictureMargin + fractionX - m.a * x, kPictureMargin + fractionY - m.d * y};
-        state_.width = pw, state_.height = ph;
-        pathOpen_ = false, path_ = {};
-        emit(kSetTransform), emitMatrix(state_.matrix);
-        draw(*this);
-        unwindTarget();
-        emit(kPictureEnd);
-        state_ = std::move(outer);
-        pathOpen_ = outerPathOpen, path_ = outerPath;
-
-        cachedPixels_ += std::size_t(pw) * std::size_t(ph);
-        cache_.push_front({fullKey, id, pw, ph});
-        cacheIndex_[fullKey] = cache_.begin();
+        makePicture(*spot, m, x, y, draw);
         evictPictures();
-        found = cacheIndex_.find(fullKey);
+        found = cacheIndex_.find(spot->key);
     } else if (found->second != cache_.begin()) {
         cache_.splice(cache_.begin(), cache_, found->second);
     }
+    found->second->lastFrame = frameNumber_;
     if (state_.openLayers > 0) noteDrawn(x, y, x + w, y + h, kPictureMargin);
-    emit(kPictureDraw), emit(found->second->id), emit(pixelX), emit(pixelY);
+    emit(kPictureDraw), emit(found->second->id), emit(spot->pixelX), emit(spot->pixelY);
+}
+
+Canvas::Keeping WebCanvas::keepPicture(std::uint64_t key, const Matrix& deviceMatrix, double x, double y, double w,
+                                       double h, const std::function<void(Canvas&)>& draw) {
+    // Only between frames, once a frame has sized the canvas: the picture's commands run at once.
+    if (!commands_.empty() || handle_ < 0 || frameNumber_ == 0 || !state_.stack.empty()) return Keeping::NotKept;
+    const std::optional<PictureSpot> spot = spotOf(key, deviceMatrix, x, y, w, h);
+    if (!spot) return Keeping::NotKept;
+    const std::uint64_t shown = frameNumber_ - 1;
+    auto found = cacheIndex_.find(spot->key);
+    if (found != cacheIndex_.end()) {
+        // Kept already: it counts as wanted now, like the pictures on screen.
+        if (found->second != cache_.begin()) cache_.splice(cache_.begin(), cache_, found->second);
+        found->second->lastFrame = shown;
+        return Keeping::Kept;
+    }
+    const std::size_t pixels = std::size_t(spot->width) * std::size_t(spot->height);
+    if (pixels > cacheLimit_) return Keeping::NotKept;
+    while (cachedPixels_ + pixels > cacheLimit_ && !cache_.empty() && cache_.back().lastFrame != shown) {
+        const CachedPicture& last = cache_.back();
+        cachedPixels_ -= std::size_t(last.width) * std::size_t(last.height);
+        emit(kPictureDrop), emit(last.id);
+        ++pictureEvents_;
+        cacheIndex_.erase(last.key);
+        cache_.pop_back();
+    }
+    const bool room = cachedPixels_ + pixels <= cacheLimit_;
+    if (room) makePicture(*spot, deviceMatrix, x, y, draw)->lastFrame = shown;
+    escape_canvas_run(handle_, commands_.data(), static_cast<int>(commands_.size()));
+    commands_.clear();
+    return room ? Keeping::Kept : Keeping::NoRoom;
 }
 
 void WebCanvas::evictPictures() {

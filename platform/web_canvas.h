@@ -9,6 +9,7 @@
 // exactly as the Cairo canvas does, and JavaScript only carries the commands out.
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +73,11 @@ public:
     // a few screens' worth of pixels are kept, the least recently used going first.
     void drawCached(std::uint64_t key, double x, double y, double w, double h,
                     const std::function<void(Canvas&)>& draw) override;
+    // Between frames: the picture is drawn on the page at once, making room only from
+    // pictures the last frame did not paint.
+    Keeping keepPicture(std::uint64_t key, const Matrix& deviceMatrix, double x, double y, double w, double h,
+                        const std::function<void(Canvas&)>& draw) override;
+    Matrix deviceMatrix() const override { return state_.matrix; }
     std::size_t cachedPictures() const { return cache_.size(); }
     std::size_t cachedPixels() const { return cachedPixels_; }
 
@@ -122,7 +128,19 @@ private:
         CacheKey key;
         int id;
         int width, height;
+        std::uint64_t lastFrame = 0;  // the frame that last painted it
     };
+    // Where a drawing's picture lands under an axis-aligned transform, and its key there.
+    struct PictureSpot {
+        CacheKey key;
+        double pixelX, pixelY;  // the picture's top left, on whole device pixels
+        int width, height;
+    };
+    static std::optional<PictureSpot> spotOf(std::uint64_t key, const Matrix& m, double x, double y, double w,
+                                             double h);
+    // Draws the picture into a new kept canvas; the commands go out with the others.
+    std::list<CachedPicture>::iterator makePicture(const PictureSpot& spot, const Matrix& m, double x, double y,
+                                                   const std::function<void(Canvas&)>& draw);
     struct GlowEntry {
         Color color;
         double opacity, radiusX, radiusY, strength;
