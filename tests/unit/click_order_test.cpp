@@ -63,7 +63,9 @@ protected:
         b.wait(400);
         EXPECT_EQ(b.label(N()), panel().faceLabel);
         EXPECT_EQ(b.game().flag(panel().solvedFlag), 0);
-        if (panel().consumedItem) EXPECT_TRUE(b.held(panel().consumedItem));
+        if (panel().consumedItem) {
+            EXPECT_TRUE(b.held(panel().consumedItem));
+        }
     }
     void expectSolvedThroughToTheEnd(PuzzleBench& b) {
         b.wait(400);
@@ -90,7 +92,9 @@ TEST_P(ClickOrderTest, TheOrderTappedWithThePreconditionSolvesThePanel) {
         EXPECT_FALSE(c->hasHandler(PointerEventType::Click, panel().clickHandler)) << button(k);
         EXPECT_FALSE(c->buttonMode()) << button(k);
     }
-    if (panel().consumedItem) EXPECT_FALSE(b->held(panel().consumedItem)) << "the solving tap uses the item up";
+    if (panel().consumedItem) {
+        EXPECT_FALSE(b->held(panel().consumedItem)) << "the solving tap uses the item up";
+    }
     EXPECT_EQ(b->game().flag(panel().solvedFlag), panel().solvedFlagAtTap ? 1 : 0);
 
     b->wait(299);
