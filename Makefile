@@ -26,10 +26,11 @@ walkthroughs: build
 	@cmake --build $(BUILD_DIR) --target walkthroughs
 
 # The suite plays every scenario natively and through the node runner of the browser build.
-# The browser suite (tests/web) also opens the built site in headless Chromium.
-test: build web node_modules/.package-lock.json
+# The browser suite (tests/web) also opens the built site in headless Chromium, and the
+# walkthrough pages are checked where they were written and in the site.
+test: build walkthroughs web node_modules/.package-lock.json
 	@cmake -S . -B $(BUILD_DIR) -DESCAPE_WEB_RUNNER=$(CURDIR)/$(WEB_DIR)/escape-room.js \
-	  -DESCAPE_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site >/dev/null
+	  -DESCAPE_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site -DESCAPE_TEST_PAGES=ON >/dev/null
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
@@ -45,10 +46,12 @@ fuzz: deps
 
 # The browser build (Debian's Emscripten): $(WEB_DIR)/site, the game for a phone's browser,
 # and $(WEB_DIR)/escape-room.js, the scenario runner for node. Emscripten's JavaScript tools
-# find Debian's node packages (acorn) through NODE_PATH.
+# find Debian's node packages (acorn) through NODE_PATH. The site's walkthrough pages are
+# the native build's (the browser build's runner draws no pictures), made once and copied.
 web: export NODE_PATH = /usr/share/nodejs
-web: deps
-	@emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+web: deps walkthroughs
+	@emcmake cmake -S . -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DESCAPE_WALKTHROUGH_PAGES=$(CURDIR)/$(BUILD_DIR)/walkthroughs >/dev/null
 	@cmake --build $(WEB_DIR) -j $(JOBS)
 
 # The browser suite's and benchmark's node modules: playwright-core, as package-lock.json pins it.

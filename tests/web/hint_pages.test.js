@@ -1,0 +1,59 @@
+// The site's own pages behind the privacy link and the hint button: a tap on either opens a
+// new page at the site's walkthroughs/ address, which loads, and the walkthrough page's video
+// is served from the site too. ESCAPE_WEB_SITE names the built site (build-web/site).
+"use strict";
+
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const { serveSite, launchBrowser, PHONE, openGame, until, TouchScreen, INTERSTITIAL_CLOSE } = require("./harness");
+
+let site, browser, context, page, touch;
+
+before(async () => {
+  site = await serveSite(process.env.ESCAPE_WEB_SITE || "build-web/site");
+  browser = await launchBrowser();
+  context = await browser.newContext(PHONE);
+  page = await openGame(context, site.url);
+  touch = await TouchScreen.attach(page);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (site) await site.close();
+});
+
+// Taps PATH and gives the page it opened, loaded.
+async function opened(path) {
+  const [next] = await Promise.all([context.waitForEvent("page", { timeout: 5000 }), touch.tap(path)]);
+  await next.waitForLoadState("load");
+  return next;
+}
+
+test("the privacy link and the hint open the site's own pages", async () => {
+  await until(page, "interstitial", "showing", 12000);
+  await touch.tapAt(await touch.stagePoint(INTERSTITIAL_CLOSE.x, INTERSTITIAL_CLOSE.y));
+  await until(page, "hit play_btn", "play_btn", 6000);
+  await touch.tap("play_btn");
+  await until(page, "screen", "a3", 2000);
+
+  const privacy = await opened("PrivacyClip");
+  assert.equal(privacy.url(), `${site.url}walkthroughs/privacy.html`);
+  assert.match(await privacy.title(), /^Privacy/);
+  await privacy.close();
+
+  await touch.tap("next_btns");
+  await until(page, "screen", "a4", 2000);
+  await touch.tap("L1");
+  await page.waitForTimeout(3000);
+  await until(page, "hit level.Play_level", "StartGameMc.MainGameMc1.Play_level", 8000);
+  await touch.tap("level.Play_level");
+  await until(page, "viewframe", "2", 2000);
+
+  const walkthrough = await opened("level.HINT_BTN");
+  assert.equal(walkthrough.url(), `${site.url}walkthroughs/level-1.html`);
+  const video = await walkthrough.evaluate(async () => {
+    const src = document.querySelector("video").src;
+    return { src, status: (await fetch(src, { method: "HEAD" })).status };
+  });
+  assert.deepEqual(video, { src: `${site.url}walkthroughs/level-1.webm`, status: 200 });
+});
