@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iomanip>
 #include <sstream>
 
 #include "app/dependency_chart.h"
@@ -102,7 +103,7 @@ TEST_P(RealLevelTest, HasNoDeadEndsAndItsShortestFinishPlaysToTheFinalPage) {
     if (c.offCentre)
         EXPECT_TRUE(std::any_of(analysis.stateKeys.begin(), analysis.stateKeys.end(),
                                 [&](const std::string& key) { return key.find(c.offCentre) != std::string::npos; }))
-            << "no state has" << c.offCentre;
+            << "no state has " << std::quoted(c.offCentre);
 }
 
 // Level 1: the envelope's inspection window covers the middle of the painting; a finger on the
