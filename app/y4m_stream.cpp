@@ -30,27 +30,29 @@ Y4mStream::Y4mStream(std::FILE* out, int width, int height, int frameRate)
 }
 
 bool Y4mStream::write(const unsigned char* pixels, int stride) {
-    unsigned char* y = planes_.data();
-    for (int row = 0; row < height_; ++row)
-        for (int col = 0; col < width_; ++col) {
-            const Rgb p = rgbAt(pixels, stride, col, row);
-            *y++ = lumaOf(p.r, p.g, p.b);
-        }
     const int chromaWidth = (width_ + 1) / 2, chromaHeight = (height_ + 1) / 2;
-    unsigned char* cb = y;
+    unsigned char* luma = planes_.data();
+    unsigned char* cb = luma + std::size_t(width_) * std::size_t(height_);
     unsigned char* cr = cb + std::size_t(chromaWidth) * std::size_t(chromaHeight);
-    for (int row = 0; row < chromaHeight; ++row)
+    // Two rows at a time, each pixel read once: its luma, and its share of its block's chroma.
+    for (int row = 0; row < chromaHeight; ++row) {
+        const int y0 = 2 * row, y1 = y0 + 1 < height_ ? y0 + 1 : y0;  // an odd last row counts twice
+        unsigned char* top = luma + std::size_t(y0) * std::size_t(width_);
+        unsigned char* bottom = luma + std::size_t(y1) * std::size_t(width_);
         for (int col = 0; col < chromaWidth; ++col) {
-            // An odd last row or column counts its pixels twice.
-            const int x0 = 2 * col, y0 = 2 * row;
-            const int x1 = x0 + 1 < width_ ? x0 + 1 : x0, y1 = y0 + 1 < height_ ? y0 + 1 : y0;
+            const int x0 = 2 * col, x1 = x0 + 1 < width_ ? x0 + 1 : x0;  // and so does a column
             const Rgb a = rgbAt(pixels, stride, x0, y0), b = rgbAt(pixels, stride, x1, y0),
                       c = rgbAt(pixels, stride, x0, y1), d = rgbAt(pixels, stride, x1, y1);
+            top[x0] = lumaOf(a.r, a.g, a.b);
+            top[x1] = lumaOf(b.r, b.g, b.b);
+            bottom[x0] = lumaOf(c.r, c.g, c.b);
+            bottom[x1] = lumaOf(d.r, d.g, d.b);
             const int r = (a.r + b.r + c.r + d.r + 2) / 4, g = (a.g + b.g + c.g + d.g + 2) / 4,
                       bl = (a.b + b.b + c.b + d.b + 2) / 4;
             *cb++ = blueOf(r, g, bl);
             *cr++ = redOf(r, g, bl);
         }
+    }
     return put();
 }
 
