@@ -662,7 +662,8 @@ std::uint64_t mixed(std::uint64_t hash, std::int64_t value) {
 }  // namespace
 
 std::size_t CairoCanvas::cacheBudgetPixels() const {
-    return kCacheScreens * std::size_t(width()) * std::size_t(height());
+    const std::size_t screens = kCacheScreens * std::size_t(width()) * std::size_t(height());
+    return cacheLimit_ ? std::min(cacheLimit_, screens) : screens;
 }
 
 std::optional<CairoCanvas::PictureSpot> CairoCanvas::spotOf(std::uint64_t key, const cairo_matrix_t& m, double x,
@@ -765,7 +766,12 @@ void CairoCanvas::drawCached(std::uint64_t key, double x, double y, double w, do
             draw(*this);
             return;
         }
-        keep(*spot, m, draw, true);
+        // A screen whose pictures do not all fit keeps those that do and draws the rest in
+        // place, rather than trading one kept picture for another on every frame.
+        if (!keep(*spot, m, draw, false)) {
+            draw(*this);
+            return;
+        }
         found = cacheIndex_.find(spot->key);
     } else {
         ++reused_;

@@ -87,6 +87,9 @@ public:
     // in under 60 MB of the window at twice the stage's size.
     static constexpr std::size_t kCacheScreens = 6;
     std::size_t cacheBudgetPixels() const;
+    // Holds the kept pictures to at most `pixels`, if that is less than the screens' worth:
+    // a canvas as large as a big window would otherwise keep several times the memory.
+    void limitCache(std::size_t pixels) { cacheLimit_ = pixels; }
     // What the kept pictures hold now, in pixels.
     std::size_t cachedPixels() const { return cachedPixels_; }
     // Draws so far painted from a picture kept before them.
@@ -101,6 +104,7 @@ private:
     std::list<CachedPicture> cache_;  // most recently used first
     std::unordered_map<std::uint64_t, std::list<CachedPicture>::iterator> cacheIndex_;
     std::size_t cachedPixels_ = 0;
+    std::size_t cacheLimit_ = 0;  // none
     std::size_t reused_ = 0;
     std::uint64_t pictureCount_ = 0;  // pictures begun so far
     // Keys drawn once and not kept yet; forgotten wholesale when this many have gathered.

@@ -126,9 +126,11 @@ TEST(WindowPictureGlowTest, AGlowKeepsItsReachOnTheStageAtEveryScale) {
         canvas.clear({0, 0, 0, 1});
         canvas.mapStage(scale, scale);
         canvas.beginLayer();
+        platform::Paint red;
+        red.color = {1, 0, 0, 1};
         canvas.beginPath();
         canvas.rect(20, 20, 20, 20);
-        canvas.fill({{1, 0, 0, 1}});
+        canvas.fill(red);
         canvas.endLayer(1, &glow);
         const unsigned char* row = canvas.pixels() + std::size_t(30 * scale) * canvas.stride();
         int last = 40 * scale;
@@ -140,6 +142,25 @@ TEST(WindowPictureGlowTest, AGlowKeepsItsReachOnTheStageAtEveryScale) {
     EXPECT_GT(atOne, 3);
     EXPECT_NEAR(reach(2), atOne, 1.5);
     EXPECT_NEAR(reach(3), atOne, 1.5);
+}
+
+// The window's canvas is as large as the window; its kept pictures are held to a limit.
+TEST(WindowPictureCacheTest, KeepsNoMoreThanItsLimit) {
+    auto sample = [](platform::Canvas& c) {
+        platform::Paint blue;
+        blue.color = {0.2, 0.4, 0.6, 1};
+        c.beginPath();
+        c.rect(0, 0, 90, 40);
+        c.fill(blue);
+    };
+    for (std::size_t limit : {std::size_t(8000), std::size_t(100000000)}) {
+        platform::CairoCanvas canvas(200, 100);
+        canvas.limitCache(limit);
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::uint64_t key = 1; key <= 200; ++key) canvas.drawCached(key, 0, 0, 90, 40, sample);
+        EXPECT_GT(canvas.cachedPixels(), 0u) << limit;
+        EXPECT_LE(canvas.cachedPixels(), std::min(limit, platform::CairoCanvas::kCacheScreens * 200 * 100)) << limit;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OneBusyScreenPerLevel, WindowPictureTest,
