@@ -87,6 +87,8 @@ struct RealLevelCase {
     const char* offCentre = nullptr;
 };
 
+void PrintTo(const RealLevelCase& c, std::ostream* os) { *os << "level " << c.level; }
+
 class RealLevelTest : public LevelAnalysisTest, public ::testing::WithParamInterface<RealLevelCase> {};
 
 TEST_P(RealLevelTest, HasNoDeadEndsAndItsShortestFinishPlaysToTheFinalPage) {
@@ -122,6 +124,8 @@ struct VariantCase {
     const char* folder;
     bool finishable;  // some path still reaches the final page
 };
+
+void PrintTo(const VariantCase& c, std::ostream* os) { *os << c.folder; }
 
 class LevelVariantTest : public LevelAnalysisTest, public ::testing::WithParamInterface<VariantCase> {
 protected:
