@@ -102,10 +102,11 @@ TEST_P(RealLevelTest, HasNoDeadEndsAndItsShortestFinishPlaysToTheFinalPage) {
     std::string output;
     EXPECT_EQ(play(analysis.finishScript, output), 0) << output;
     EXPECT_NE(output.find(" 0 failed"), std::string::npos) << output;
-    if (c.offCentre)
+    if (c.offCentre) {
         EXPECT_TRUE(std::any_of(analysis.stateKeys.begin(), analysis.stateKeys.end(),
                                 [&](const std::string& key) { return key.find(c.offCentre) != std::string::npos; }))
             << "no state has " << std::quoted(c.offCentre);
+    }
 }
 
 // Level 1: the envelope's inspection window covers the middle of the painting; a finger on the
