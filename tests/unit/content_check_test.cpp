@@ -40,9 +40,10 @@ platform::Library libraryOf(const Content& content) {
 }
 
 const std::vector<platform::ContentRequirement>& requirements() {
+    // The shared loading: a second one would replace the tables that other suites' cases
+    // point into when the whole binary runs in one process.
     static const std::vector<platform::ContentRequirement> r = [] {
-        std::string error;
-        if (!levels::loadLevelCatalog(error)) ADD_FAILURE() << error;
+        test_support::loadLevelCatalog();
         return app::gameContentRequirements();
     }();
     return r;
