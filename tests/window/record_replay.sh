@@ -63,8 +63,10 @@ cat "$work/session.scn"
 options=$(sed -n 's/^# options: //p' "$work/session.scn")
 [ -n "$options" ] || fail "the recording names no options"
 grep -q '^# version: ' "$work/session.scn" || fail "the recording names no version"
-# The clicks all arrived, and both the F12 mark and the end wrote their checks.
-[ "$(grep -c '^tapat ' "$work/session.scn")" -ge 6 ] || fail "fewer taps recorded than were made"
+# The clicks all arrived, and both the F12 mark and the end wrote their checks. A click whose
+# press and release fall in different frame passes (a slow machine) is written as a press and a
+# release rather than a tapat: each click is one line starting either way.
+[ "$(grep -cE '^(tapat|press) ' "$work/session.scn")" -ge 6 ] || fail "fewer taps recorded than were made"
 [ "$(grep -c '^expect screen ' "$work/session.scn")" -eq 2 ] || fail "expected the F12 and the end checks"
 
 # shellcheck disable=SC2086  # the options are words of the command line
