@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/geometry.h"
+
 namespace platform {
 namespace {
 
@@ -25,7 +27,6 @@ constexpr const char* kBoldFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 // Sizes are a handful of fixed values; the cap only guards against a runaway caller.
 constexpr size_t kMaxCachedFonts = 24;
 // Below this device-space area scale nothing can be seen, and Cairo's inverse breaks down.
-constexpr double kMinDeterminant = 1e-12;
 // Cairo's default miter limit: how far a stroke's joins can reach, in half widths.
 constexpr double kMiterReach = 10.0;
 
@@ -318,7 +319,7 @@ void CairoCanvas::restore() {
 
 void CairoCanvas::transform(const Matrix& m) {
     if (invisible_) return;
-    if (!finite(m.a) || !finite(m.b) || !finite(m.c) || !finite(m.d) || !finite(m.tx) || !finite(m.ty)) {
+    if (!isFinite(m)) {
         invisible_ = true;
         return;
     }
@@ -326,8 +327,7 @@ void CairoCanvas::transform(const Matrix& m) {
     cairo_matrix_init(&step, m.a, m.b, m.c, m.d, m.tx, m.ty);
     cairo_get_matrix(cr_, &current);
     cairo_matrix_multiply(&product, &step, &current);
-    const double determinant = product.xx * product.yy - product.yx * product.xy;
-    if (!(std::abs(determinant) > kMinDeterminant)) {
+    if (!isInvertible({product.xx, product.yx, product.xy, product.yy, product.x0, product.y0})) {
         invisible_ = true;
         return;
     }
@@ -800,8 +800,7 @@ Matrix CairoCanvas::deviceMatrix() const {
 Canvas::Keeping CairoCanvas::keepPicture(std::uint64_t key, const Matrix& deviceMatrix, double x, double y, double w,
                                          double h, const std::function<void(Canvas&)>& draw) {
     const Matrix& d = deviceMatrix;
-    if (!finite(d.a) || !finite(d.b) || !finite(d.c) || !finite(d.d) || !finite(d.tx) || !finite(d.ty) ||
-        !(std::abs(d.a * d.d - d.b * d.c) > kMinDeterminant))
+    if (!isFinite(d) || !isInvertible(d))
         return Keeping::NotKept;
     cairo_matrix_t m;
     cairo_matrix_init(&m, d.a, d.b, d.c, d.d, d.tx, d.ty);

@@ -44,6 +44,15 @@ inline Matrix multiply(const Matrix& outer, const Matrix& inner) {
             outer.b * inner.tx + outer.d * inner.ty + outer.ty};
 }
 
+// What every canvas asks of a transform before drawing through it: finite numbers, and a
+// determinant clear of zero (a plane squashed to a line draws nothing and has no inverse).
+constexpr double kMinDeterminant = 1e-12;
+inline bool isFinite(const Matrix& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+inline bool isInvertible(const Matrix& m) { return std::abs(m.a * m.d - m.b * m.c) > kMinDeterminant; }
+
 inline Point apply(const Matrix& m, Point p) {
     return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
 }

@@ -7,7 +7,6 @@ namespace platform {
 namespace {
 
 // As the Cairo canvas judges a transform that leaves nothing to see.
-constexpr double kMinDeterminant = 1e-12;
 
 }  // namespace
 
@@ -25,15 +24,14 @@ void PictureWarming::restore() {
 
 void PictureWarming::transform(const Matrix& m) {
     if (state_.invisible) return;
-    if (!std::isfinite(m.a) || !std::isfinite(m.b) || !std::isfinite(m.c) || !std::isfinite(m.d) ||
-        !std::isfinite(m.tx) || !std::isfinite(m.ty)) {
+    if (!isFinite(m)) {
         state_.invisible = true;
         return;
     }
     // The same products, in the same order, as Cairo's own: a picture's key here must be
     // the key drawing finds, to the last bit.
     const Matrix product = multiply(state_.matrix, m);
-    if (!(std::abs(product.a * product.d - product.b * product.c) > kMinDeterminant)) {
+    if (!isInvertible(product)) {
         state_.invisible = true;
         return;
     }

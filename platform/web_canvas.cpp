@@ -64,7 +64,6 @@ enum Op : int {
 };
 // A paint is: 0 r g b a, or 1 x0 y0 x1 y1 stopCount (offset r g b a)*; channels 0..255, alpha 0..1.
 
-constexpr double kMinDeterminant = 1e-12;
 constexpr double kMiterReach = 10.0;
 constexpr int kPictureMargin = 2;
 constexpr std::size_t kMinCachePixels = 4 * 1024 * 1024;
@@ -217,12 +216,12 @@ void WebCanvas::restore() {
 
 void WebCanvas::transform(const Matrix& m) {
     if (state_.invisible) return;
-    if (!finite(m.a) || !finite(m.b) || !finite(m.c) || !finite(m.d) || !finite(m.tx) || !finite(m.ty)) {
+    if (!isFinite(m)) {
         state_.invisible = true;
         return;
     }
     const Matrix product = multiply(state_.matrix, m);
-    if (!(std::abs(product.a * product.d - product.b * product.c) > kMinDeterminant)) {
+    if (!isInvertible(product)) {
         state_.invisible = true;
         return;
     }
