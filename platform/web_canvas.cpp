@@ -570,14 +570,8 @@ Canvas::Keeping WebCanvas::keepPicture(std::uint64_t key, const Matrix& deviceMa
     }
     const std::size_t pixels = std::size_t(spot->width) * std::size_t(spot->height);
     if (pixels > cacheLimit_) return Keeping::NotKept;
-    while (cachedPixels_ + pixels > cacheLimit_ && !cache_.empty() && cache_.back().lastFrame != shown) {
-        const CachedPicture& last = cache_.back();
-        cachedPixels_ -= std::size_t(last.width) * std::size_t(last.height);
-        emit(kPictureDrop), emit(last.id);
-        ++pictureEvents_;
-        cacheIndex_.erase(last.key);
-        cache_.pop_back();
-    }
+    while (cachedPixels_ + pixels > cacheLimit_ && !cache_.empty() && cache_.back().lastFrame != shown)
+        dropLeastRecentPicture();
     const bool room = cachedPixels_ + pixels <= cacheLimit_;
     if (room) makePicture(*spot, deviceMatrix, x, y, draw)->lastFrame = shown;
     escape_canvas_run(handle_, commands_.data(), static_cast<int>(commands_.size()));
@@ -586,14 +580,16 @@ Canvas::Keeping WebCanvas::keepPicture(std::uint64_t key, const Matrix& deviceMa
 }
 
 void WebCanvas::evictPictures() {
-    while (cachedPixels_ > cacheLimit_ && cache_.size() > 1) {
-        const CachedPicture& last = cache_.back();
-        cachedPixels_ -= std::size_t(last.width) * std::size_t(last.height);
-        emit(kPictureDrop), emit(last.id);
-        ++pictureEvents_;
-        cacheIndex_.erase(last.key);
-        cache_.pop_back();
-    }
+    while (cachedPixels_ > cacheLimit_ && cache_.size() > 1) dropLeastRecentPicture();
+}
+
+void WebCanvas::dropLeastRecentPicture() {
+    const CachedPicture& last = cache_.back();
+    cachedPixels_ -= std::size_t(last.width) * std::size_t(last.height);
+    emit(kPictureDrop), emit(last.id);
+    ++pictureEvents_;
+    cacheIndex_.erase(last.key);
+    cache_.pop_back();
 }
 
 void WebCanvas::dropPictures() {

@@ -158,6 +158,7 @@ private:
     void unwindTarget();
     void emitLayerEnd(const StackEntry& layer, double alpha, const Glow* glow);
     void evictPictures();
+    void dropLeastRecentPicture();  // the cache's back: the picture used longest ago
     void dropPictures();
     static IntBox pixelsCovering(const DeviceBox& box);
     static IntBox intersect(const IntBox& a, const IntBox& b);
