@@ -262,4 +262,29 @@ async function toFirstWallOfLevel1(page, touch) {
   await until(page, "viewframe", "2", 2000);
 }
 
-module.exports = { serveSite, launchBrowser, PHONE, openGame, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE, toLevel1Page, toFirstWallOfLevel1 };
+// A test file's one phone: the site served, Chromium with a phone's context, the game opened
+// there and touch attached. Made in before(), closed in after(); on a failure half-way it
+// closes what it had started, so no browser outlives the file.
+async function openPhoneGame(root = process.env.ESCAPE_WEB_SITE || "build-web/site") {
+  const site = await serveSite(root);
+  let browser;
+  try {
+    browser = await launchBrowser();
+    const context = await browser.newContext(PHONE);
+    const page = await openGame(context, site.url);
+    const touch = await TouchScreen.attach(page);
+    return {
+      site, browser, context, page, touch,
+      async close() {
+        await browser.close();
+        await site.close();
+      },
+    };
+  } catch (error) {
+    if (browser) await browser.close();
+    await site.close();
+    throw error;
+  }
+}
+
+module.exports = { serveSite, launchBrowser, PHONE, openGame, openPhoneGame, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE, toLevel1Page, toFirstWallOfLevel1 };

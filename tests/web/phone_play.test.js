@@ -7,21 +7,17 @@
 
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { serveSite, launchBrowser, PHONE, openGame, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE } = require("./harness");
+const { openPhoneGame, waitFirstFrame, query, until, INTERSTITIAL_CLOSE } = require("./harness");
 
-let site, browser, context, page, touch;
+let game, site, context, page, touch;
 
 before(async () => {
-  site = await serveSite(process.env.ESCAPE_WEB_SITE || "build-web/site");
-  browser = await launchBrowser();
-  context = await browser.newContext(PHONE);
-  page = await openGame(context, site.url);
-  touch = await TouchScreen.attach(page);
+  game = await openPhoneGame();
+  ({ site, context, page, touch } = game);
 });
 
 after(async () => {
-  if (browser) await browser.close();
-  if (site) await site.close();
+  if (game) await game.close();
 });
 
 // From the loading screen to the level-select page; the interstitial that follows loading
