@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "platform/renderer.h"
 #include "platform/stage.h"
 #include "test_support.h"
+#include "walkthrough_screens.h"
 
 namespace {
 
@@ -57,29 +56,8 @@ private:
     CairoCanvas& c_;
 };
 
-struct Screen {
-    int level;
-    std::string afterLine;  // the walkthrough line after which the screen is up
-};
-
-void PrintTo(const Screen& screen, std::ostream* os) {
-    *os << "level " << screen.level << " after \"" << screen.afterLine << "\"";
-}
-
-// Plays the level's walkthrough up to the line, then a second to settle.
-int playTo(app::ScenarioRunner& runner, const Screen& screen) {
-    std::ifstream in(std::filesystem::path(ESCAPE_ASSETS_DIR).parent_path() / "tests" / "scenarios" /
-                     ("level" + std::to_string(screen.level)) / "walkthrough.scn");
-    std::vector<std::string> lines;
-    bool reached = false;
-    for (std::string line; !reached && std::getline(in, line);) {
-        lines.push_back(line);
-        reached = line == screen.afterLine;
-    }
-    if (!reached) return -1;
-    lines.push_back("wait 1000");
-    return runner.run(lines);
-}
+using Screen = test_support::WalkthroughScreen;
+using test_support::playWalkthroughTo;
 
 struct Difference {
     int largest = 0;        // the largest difference of one channel, out of 255
@@ -179,7 +157,7 @@ TEST_P(PictureCacheTest, KeptPicturesMatchDrawingInPlace) {
     const Screen& screen = GetParam();
     std::ostringstream out;
     app::ScenarioRunner runner(*library, app::RunnerOptions{}, out);
-    ASSERT_EQ(playTo(runner, screen), 0) << screen.afterLine << "\n" << out.str();
+    ASSERT_EQ(playWalkthroughTo(runner, screen), 0) << screen.afterLine << "\n" << out.str();
 
     platform::Renderer renderer;
     CairoCanvas inPlace(platform::Stage::kWidth, platform::Stage::kHeight);
@@ -203,8 +181,7 @@ TEST_P(PictureCacheTest, KeptPicturesMatchDrawingInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneBusyScreenPerLevel, PictureCacheTest,
-                         ::testing::Values(Screen{1, "expect visible level.CloseBtn == true"},
-                                           Screen{2, "tap level.Clip2.m9"}, Screen{3, "tap level.Clip2.m19"}),
+                         ::testing::ValuesIn(test_support::busiestScreens()),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,31 +21,12 @@
 #include "platform/renderer.h"
 #include "platform/stage.h"
 #include "test_support.h"
+#include "walkthrough_screens.h"
 
 namespace {
 
-struct Screen {
-    int level;
-    std::string afterLine;  // the walkthrough line after which the screen is up
-};
-
-void PrintTo(const Screen& screen, std::ostream* os) {
-    *os << "level " << screen.level << " after \"" << screen.afterLine << "\"";
-}
-
-int playTo(app::ScenarioRunner& runner, const Screen& screen) {
-    std::ifstream in(std::filesystem::path(ESCAPE_ASSETS_DIR).parent_path() / "tests" / "scenarios" /
-                     ("level" + std::to_string(screen.level)) / "walkthrough.scn");
-    std::vector<std::string> lines;
-    bool reached = false;
-    for (std::string line; !reached && std::getline(in, line);) {
-        lines.push_back(line);
-        reached = line == screen.afterLine;
-    }
-    if (!reached) return -1;
-    lines.push_back("wait 1000");
-    return runner.run(lines);
-}
+using Screen = test_support::WalkthroughScreen;
+using test_support::playWalkthroughTo;
 
 // One channel of the pixel at (x, y), averaged over the scale by scale block it covers.
 int averaged(const platform::CairoCanvas& canvas, int scale, int x, int y, int channel) {
@@ -89,7 +68,7 @@ class WindowPictureTest : public ::testing::TestWithParam<Screen> {};
 TEST_P(WindowPictureTest, DrawnAtTheWindowsSizeItIsTheStagePicture) {
     std::ostringstream out;
     app::ScenarioRunner runner(test_support::gameLibrary(), app::RunnerOptions{}, out);
-    ASSERT_EQ(playTo(runner, GetParam()), 0) << out.str();
+    ASSERT_EQ(playWalkthroughTo(runner, GetParam()), 0) << out.str();
 
     // As the runner's `shot` draws it, and as the window drew it before: the stage's size.
     platform::CairoCanvas stage(platform::Stage::kWidth, platform::Stage::kHeight);
@@ -164,8 +143,7 @@ TEST(WindowPictureCacheTest, KeepsNoMoreThanItsLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OneBusyScreenPerLevel, WindowPictureTest,
-                         ::testing::Values(Screen{1, "expect visible level.CloseBtn == true"},
-                                           Screen{2, "tap level.Clip2.m9"}, Screen{3, "tap level.Clip2.m19"}),
+                         ::testing::ValuesIn(test_support::busiestScreens()),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 }  // namespace
