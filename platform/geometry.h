@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/canvas.h"
 
@@ -52,6 +53,15 @@ inline bool isFinite(const Matrix& m) {
            std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 inline bool isInvertible(const Matrix& m) { return std::abs(m.a * m.d - m.b * m.c) > kMinDeterminant; }
+
+// `current` with `m` applied inside it, when a canvas can draw through the result; nothing
+// when it cannot, and the canvas then draws nothing until the transform is restored.
+inline std::optional<Matrix> composedTransform(const Matrix& current, const Matrix& m) {
+    if (!isFinite(m)) return std::nullopt;
+    const Matrix product = multiply(current, m);
+    if (!isInvertible(product)) return std::nullopt;
+    return product;
+}
 
 inline Point apply(const Matrix& m, Point p) {
     return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};

@@ -24,18 +24,14 @@ void PictureWarming::restore() {
 
 void PictureWarming::transform(const Matrix& m) {
     if (state_.invisible) return;
-    if (!isFinite(m)) {
-        state_.invisible = true;
-        return;
-    }
     // The same products, in the same order, as Cairo's own: a picture's key here must be
     // the key drawing finds, to the last bit.
-    const Matrix product = multiply(state_.matrix, m);
-    if (!isInvertible(product)) {
+    const std::optional<Matrix> product = composedTransform(state_.matrix, m);
+    if (!product) {
         state_.invisible = true;
         return;
     }
-    state_.matrix = product;
+    state_.matrix = *product;
 }
 
 void PictureWarming::clipRect(double x, double y, double w, double h) {

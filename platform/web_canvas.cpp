@@ -216,17 +216,13 @@ void WebCanvas::restore() {
 
 void WebCanvas::transform(const Matrix& m) {
     if (state_.invisible) return;
-    if (!isFinite(m)) {
+    const std::optional<Matrix> product = composedTransform(state_.matrix, m);
+    if (!product) {
         state_.invisible = true;
         return;
     }
-    const Matrix product = multiply(state_.matrix, m);
-    if (!isInvertible(product)) {
-        state_.invisible = true;
-        return;
-    }
-    state_.matrix = product;
-    emit(kSetTransform), emitMatrix(product);
+    state_.matrix = *product;
+    emit(kSetTransform), emitMatrix(*product);
 }
 
 void WebCanvas::clipRect(double x, double y, double w, double h) {
