@@ -287,4 +287,76 @@ async function openPhoneGame(root = process.env.ESCAPE_WEB_SITE || "build-web/si
   }
 }
 
-module.exports = { serveSite, launchBrowser, PHONE, openGame, openPhoneGame, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE, toLevel1Page, toFirstWallOfLevel1 };
+// Two PNG pictures compared in the page, whose browser decodes them: the mean absolute
+// difference per channel, the share of pixels with a channel beyond `far`, the mean difference
+// of the worst 32 by 32 tile (a small part left out stands out there, where edges drawn a little
+// differently all over the picture do not add up) and a difference picture, each channel's
+// difference four times brighter, as base64 PNG. Pixels inside `hide` ([x, y, w, h]) count for
+// none of it.
+function comparePictures(page, a, b, far, hide = [0, 0, 0, 0]) {
+  return page.evaluate(
+    async ([first, second, far, [hx, hy, hw, hh]]) => {
+      async function pixels(data) {
+        const image = new Image();
+        image.src = data;
+        await image.decode();
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const context = canvas.getContext("2d");
+        context.drawImage(image, 0, 0);
+        return context.getImageData(0, 0, image.width, image.height);
+      }
+      const one = await pixels(first), two = await pixels(second);
+      if (one.width !== two.width || one.height !== two.height)
+        return { size: [one.width, one.height, two.width, two.height] };
+      const hidden = (x, y) => x >= hx && x < hx + hw && y >= hy && y < hy + hh;
+      const diff = new ImageData(one.width, one.height);
+      let sum = 0, farPixels = 0, count = 0;
+      for (let y = 0; y < one.height; y++) {
+        for (let x = 0; x < one.width; x++) {
+          const i = (y * one.width + x) * 4;
+          diff.data[i + 3] = 255;
+          if (hidden(x, y)) continue;
+          let most = 0;
+          for (let c = 0; c < 3; c++) {
+            const d = Math.abs(one.data[i + c] - two.data[i + c]);
+            sum += d;
+            most = Math.max(most, d);
+            diff.data[i + c] = Math.min(255, d * 4);
+          }
+          if (most > far) farPixels++;
+          count++;
+        }
+      }
+      const tile = 32;
+      let worstTile = 0;
+      for (let ty = 0; ty < one.height; ty += tile) {
+        for (let tx = 0; tx < one.width; tx += tile) {
+          let tileSum = 0, n = 0;
+          for (let y = ty; y < Math.min(ty + tile, one.height); y++) {
+            for (let x = tx; x < Math.min(tx + tile, one.width); x++) {
+              if (hidden(x, y)) continue;
+              const i = (y * one.width + x) * 4;
+              for (let c = 0; c < 3; c++) tileSum += Math.abs(one.data[i + c] - two.data[i + c]);
+              n += 3;
+            }
+          }
+          if (n > 0) worstTile = Math.max(worstTile, tileSum / n);
+        }
+      }
+      const canvas = new OffscreenCanvas(one.width, one.height);
+      canvas.getContext("2d").putImageData(diff, 0, 0);
+      const blob = await canvas.convertToBlob({ type: "image/png" });
+      const bytes = new Uint8Array(await blob.arrayBuffer());
+      let binary = "";
+      for (let i = 0; i < bytes.length; i++) binary += String.fromCharCode(bytes[i]);
+      return { size: [one.width, one.height], mean: sum / (count * 3), farShare: farPixels / count, worstTile, diff: btoa(binary) };
+    },
+    [pngDataUrl(a), pngDataUrl(b), far, hide],
+  );
+}
+
+function pngDataUrl(png) {
+  return "data:image/png;base64," + png.toString("base64");
+}
+
+module.exports = { serveSite, launchBrowser, PHONE, openGame, openPhoneGame, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE, toLevel1Page, toFirstWallOfLevel1, comparePictures, pngDataUrl };

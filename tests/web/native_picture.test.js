@@ -9,7 +9,7 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { serveSite, launchBrowser, openGame, query, until, TouchScreen, toFirstWallOfLevel1 } = require("./harness");
+const { serveSite, launchBrowser, openGame, query, until, TouchScreen, toFirstWallOfLevel1, comparePictures, pngDataUrl } = require("./harness");
 
 // Anti-aliasing, glyph rasterising and the blur of glows differ a little between the two
 // backends; a missing text, glow, gradient or shape moves these far past the limits (see
@@ -43,70 +43,6 @@ after(async () => {
   if (site) await site.close();
 });
 
-// Both pictures decoded by the browser; the statistics and a difference picture (each
-// channel's difference, four times brighter) worked out there too.
-function compare(a, b) {
-  return page.evaluate(
-    async ([first, second, far]) => {
-      async function pixels(data) {
-        const image = new Image();
-        image.src = data;
-        await image.decode();
-        const canvas = new OffscreenCanvas(image.width, image.height);
-        const context = canvas.getContext("2d");
-        context.drawImage(image, 0, 0);
-        return context.getImageData(0, 0, image.width, image.height);
-      }
-      const one = await pixels(first), two = await pixels(second);
-      if (one.width !== two.width || one.height !== two.height)
-        return { size: [one.width, one.height, two.width, two.height] };
-      const diff = new ImageData(one.width, one.height);
-      let sum = 0, farPixels = 0;
-      for (let i = 0; i < one.data.length; i += 4) {
-        let most = 0;
-        for (let c = 0; c < 3; c++) {
-          const d = Math.abs(one.data[i + c] - two.data[i + c]);
-          sum += d;
-          most = Math.max(most, d);
-          diff.data[i + c] = Math.min(255, d * 4);
-        }
-        diff.data[i + 3] = 255;
-        if (most > far) farPixels++;
-      }
-      // The worst 32 by 32 tile: a small part left out stands out there, where edges
-      // drawn a little differently all over the picture do not add up.
-      const tile = 32;
-      let worstTile = 0;
-      for (let ty = 0; ty < one.height; ty += tile) {
-        for (let tx = 0; tx < one.width; tx += tile) {
-          let tileSum = 0, n = 0;
-          for (let y = ty; y < Math.min(ty + tile, one.height); y++) {
-            for (let x = tx; x < Math.min(tx + tile, one.width); x++) {
-              const i = (y * one.width + x) * 4;
-              for (let c = 0; c < 3; c++) tileSum += Math.abs(one.data[i + c] - two.data[i + c]);
-              n += 3;
-            }
-          }
-          worstTile = Math.max(worstTile, tileSum / n);
-        }
-      }
-      const count = one.width * one.height;
-      const canvas = new OffscreenCanvas(one.width, one.height);
-      canvas.getContext("2d").putImageData(diff, 0, 0);
-      const blob = await canvas.convertToBlob({ type: "image/png" });
-      const bytes = new Uint8Array(await blob.arrayBuffer());
-      let binary = "";
-      for (let i = 0; i < bytes.length; i++) binary += String.fromCharCode(bytes[i]);
-      return { size: [one.width, one.height], mean: sum / (count * 3), farShare: farPixels / count, worstTile, diff: btoa(binary) };
-    },
-    [dataUrl(a), dataUrl(b), TOLERANCE.far],
-  );
-}
-
-function dataUrl(png) {
-  return "data:image/png;base64," + png.toString("base64");
-}
-
 function within(result) {
   return (
     result.mean <= TOLERANCE.meanPerChannel && result.farShare <= TOLERANCE.farShare && result.worstTile <= TOLERANCE.worstTile
@@ -135,7 +71,7 @@ test("the browser's first wall of level 1 matches the native picture of the same
   fs.writeFileSync(path.join(pictures, "wall1-browser.png"), browserShot);
   fs.writeFileSync(path.join(pictures, "wall1-native.png"), nativeShot);
 
-  const result = await compare(browserShot, nativeShot);
+  const result = await comparePictures(page, browserShot, nativeShot, TOLERANCE.far);
   assert.deepEqual(result.size, [800, 480]);
   fs.writeFileSync(path.join(pictures, "wall1-difference.png"), Buffer.from(result.diff, "base64"));
   const summary = `mean ${result.mean.toFixed(2)} per channel, ${(result.farShare * 100).toFixed(2)}% of pixels beyond ${TOLERANCE.far}, worst tile ${result.worstTile.toFixed(2)}`;
@@ -170,8 +106,8 @@ test("the tolerance catches a missing text or glow", async (t) => {
       let binary = "";
       for (let i = 0; i < bytes.length; i++) binary += String.fromCharCode(bytes[i]);
       return btoa(binary);
-    }, [dataUrl(nativeShot), hole.rect]);
-    const result = await compare(browserShot, Buffer.from(broken, "base64"));
+    }, [pngDataUrl(nativeShot), hole.rect]);
+    const result = await comparePictures(page, browserShot, Buffer.from(broken, "base64"), TOLERANCE.far);
     assert.ok(!within(result), `a picture without ${hole.what} passed: ${JSON.stringify({ ...result, diff: undefined })}`);
   }
 });

@@ -10,7 +10,7 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { serveSite, launchBrowser, openGame, query, until, TouchScreen, toFirstWallOfLevel1 } = require("./harness");
+const { serveSite, launchBrowser, openGame, query, until, TouchScreen, toFirstWallOfLevel1, comparePictures } = require("./harness");
 
 const COUNTDOWN = [50, 30, 60, 24];
 // As the first wall's comparison allows, for the two backends' edges and glyphs.
@@ -36,41 +36,6 @@ after(async () => {
   if (site) await site.close();
 });
 
-function compare(a, b) {
-  return page.evaluate(
-    async ([first, second, far, [hx, hy, hw, hh]]) => {
-      async function pixels(data) {
-        const image = new Image();
-        image.src = data;
-        await image.decode();
-        const canvas = new OffscreenCanvas(image.width, image.height);
-        const context = canvas.getContext("2d");
-        context.drawImage(image, 0, 0);
-        return context.getImageData(0, 0, image.width, image.height);
-      }
-      const one = await pixels(first), two = await pixels(second);
-      if (one.width !== two.width || one.height !== two.height) return { size: [one.width, one.height, two.width, two.height] };
-      let sum = 0, farPixels = 0, count = 0;
-      for (let y = 0; y < one.height; y++) {
-        for (let x = 0; x < one.width; x++) {
-          if (x >= hx && x < hx + hw && y >= hy && y < hy + hh) continue;
-          const i = (y * one.width + x) * 4;
-          let most = 0;
-          for (let c = 0; c < 3; c++) {
-            const d = Math.abs(one.data[i + c] - two.data[i + c]);
-            sum += d;
-            most = Math.max(most, d);
-          }
-          if (most > far) farPixels++;
-          count++;
-        }
-      }
-      return { size: [one.width, one.height], mean: sum / (count * 3), farShare: farPixels / count };
-    },
-    ["data:image/png;base64," + a.toString("base64"), "data:image/png;base64," + b.toString("base64"), LIMITS.far, COUNTDOWN],
-  );
-}
-
 test("the wall turned to after idling on the first matches the native picture of it", async () => {
   const touch = await TouchScreen.attach(page);
   await toFirstWallOfLevel1(page, touch);
@@ -81,7 +46,7 @@ test("the wall turned to after idling on the first matches the native picture of
   await page.waitForTimeout(200);
   const browserShot = await page.screenshot();
   fs.writeFileSync(path.join(pictures, "wall2-browser.png"), browserShot);
-  const result = await compare(browserShot, fs.readFileSync(path.join(pictures, "wall2.png")));
+  const result = await comparePictures(page, browserShot, fs.readFileSync(path.join(pictures, "wall2.png")), LIMITS.far, COUNTDOWN);
   assert.deepEqual(result.size, [800, 480]);
   const summary = `mean ${result.mean.toFixed(2)} per channel, ${(result.farShare * 100).toFixed(2)}% of pixels beyond ${LIMITS.far}`;
   console.log(`second wall, browser against native: ${summary}`);
