@@ -37,16 +37,6 @@ bool cairoPixels(const SDL_Surface* surface) {
 
 SDL_Rect sdlRect(const platform::PixelRect& r) { return {r.x0, r.y0, r.width(), r.height()}; }
 
-// The pictures the window's canvas keeps: at twice the stage's size the rest of the game
-// takes about 45 MB, and the whole stays within 60 MB. (Six canvases' worth at that size
-// would be 37 MB.)
-constexpr std::size_t kKeptPictureBytes = 16u << 20;
-
-std::unique_ptr<platform::CairoCanvas> windowCanvas(std::unique_ptr<platform::CairoCanvas> canvas) {
-    canvas->limitCache(kKeptPictureBytes / 4);
-    return canvas;
-}
-
 }  // namespace
 
 std::unique_ptr<WindowPresenter> WindowPresenter::open(int scale, std::string& error) {
@@ -106,7 +96,7 @@ platform::CairoCanvas* WindowPresenter::canvas() {
         if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return nullptr;
         width = std::max(width, 1), height = std::max(height, 1);
         if (!canvas_ || canvas_->width() != width || canvas_->height() != height) {
-            canvas_ = windowCanvas(std::make_unique<platform::CairoCanvas>(width, height));
+            canvas_ = std::make_unique<platform::CairoCanvas>(width, height);
             fresh_ = true;
         }
         return canvas_.get();
@@ -121,10 +111,10 @@ platform::CairoCanvas* WindowPresenter::canvas() {
         surfacePixels_ = surface->pixels;
         direct_ = cairoPixels(surface);
         if (direct_)
-            canvas_ = windowCanvas(std::make_unique<platform::CairoCanvas>(
-                static_cast<unsigned char*>(surface->pixels), surface->w, surface->h, surface->pitch));
+            canvas_ = std::make_unique<platform::CairoCanvas>(static_cast<unsigned char*>(surface->pixels), surface->w,
+                                                              surface->h, surface->pitch);
         else
-            canvas_ = windowCanvas(std::make_unique<platform::CairoCanvas>(surface->w, surface->h));
+            canvas_ = std::make_unique<platform::CairoCanvas>(surface->w, surface->h);
         fresh_ = true;
     }
     return canvas_.get();

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/geometry.h"
+#include "platform/stage.h"
 
 namespace platform {
 namespace {
@@ -662,8 +663,8 @@ std::uint64_t mixed(std::uint64_t hash, std::int64_t value) {
 }  // namespace
 
 std::size_t CairoCanvas::cacheBudgetPixels() const {
-    const std::size_t screens = kCacheScreens * std::size_t(width()) * std::size_t(height());
-    return cacheLimit_ ? std::min(cacheLimit_, screens) : screens;
+    return std::max(kCacheCanvases * std::size_t(width()) * std::size_t(height()),
+                    kCacheStageScreens * std::size_t(Stage::kWidth) * std::size_t(Stage::kHeight));
 }
 
 std::optional<CairoCanvas::PictureSpot> CairoCanvas::spotOf(std::uint64_t key, const cairo_matrix_t& m, double x,

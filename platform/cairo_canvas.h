@@ -74,8 +74,8 @@ public:
 
     // Pictures are kept per key, per scale and rotation of the transform and per
     // sub-pixel position, from the second time one is drawn (or the first, when it was kept
-    // ahead by keepPicture), at most kCacheScreens canvases' worth of pixels of them, the
-    // least recently used going first. One of several canvases' size is drawn in place.
+    // ahead by keepPicture), at most cacheBudgetPixels() of them, the least recently used
+    // going first. One of several canvases' size is drawn in place.
     void drawCached(std::uint64_t key, double x, double y, double w, double h,
                     const std::function<void(Canvas&)>& draw) override;
     // Room for a picture kept ahead is made only from pictures no draw has used since the
@@ -83,13 +83,14 @@ public:
     Keeping keepPicture(std::uint64_t key, const Matrix& deviceMatrix, double x, double y, double w, double h,
                         const std::function<void(Canvas&)>& draw) override;
     Matrix deviceMatrix() const override;
-    // Six screens: the one shown, the views a turn away, and their close-ups' busy parts,
-    // in under 60 MB of the window at twice the stage's size.
-    static constexpr std::size_t kCacheScreens = 6;
+    std::optional<PixelSize> pixelSize() const override { return PixelSize{width(), height()}; }
+    // Three canvases' worth: the screen shown, whose busiest pictures together come to about
+    // a canvas, and the views a turn away. Never less than six screens at the stage's size,
+    // which a small canvas needs for the same. At twice the stage's size that is 18 MB, and
+    // the window stays within 60 MB.
+    static constexpr std::size_t kCacheCanvases = 3;
+    static constexpr std::size_t kCacheStageScreens = 6;
     std::size_t cacheBudgetPixels() const;
-    // Holds the kept pictures to at most `pixels`, if that is less than the screens' worth:
-    // a canvas as large as a big window would otherwise keep several times the memory.
-    void limitCache(std::size_t pixels) { cacheLimit_ = pixels; }
     // What the kept pictures hold now, in pixels.
     std::size_t cachedPixels() const { return cachedPixels_; }
     // Draws so far painted from a picture kept before them.
@@ -104,7 +105,6 @@ private:
     std::list<CachedPicture> cache_;  // most recently used first
     std::unordered_map<std::uint64_t, std::list<CachedPicture>::iterator> cacheIndex_;
     std::size_t cachedPixels_ = 0;
-    std::size_t cacheLimit_ = 0;  // none
     std::size_t reused_ = 0;
     std::uint64_t pictureCount_ = 0;  // pictures begun so far
     // Keys drawn once and not kept yet; forgotten wholesale when this many have gathered.

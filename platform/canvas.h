@@ -3,6 +3,7 @@
 // headless; a Canvas 2D backend can stand behind it in a browser build.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct TextStyle {
     TextAlign align = TextAlign::Left;
     Color color;
     bool operator==(const TextStyle&) const = default;
+};
+
+struct PixelSize {
+    int width = 0, height = 0;
 };
 
 struct Glow {
@@ -106,6 +111,9 @@ public:
     // The transform from the current user space to the canvas's pixels, where the backend
     // tells it (keepPicture's matrices start from it).
     virtual Matrix deviceMatrix() const { return {}; }
+    // How many pixels the canvas shows, where the backend tells it: drawing that lies
+    // beyond them, or beneath opaque drawing over them, may be left out.
+    virtual std::optional<PixelSize> pixelSize() const { return std::nullopt; }
 };
 
 }  // namespace platform

@@ -48,6 +48,10 @@ public:
     void endLayer(double, const Glow*) override {}
     void drawCached(std::uint64_t key, double x, double y, double w, double h,
                     const std::function<void(Canvas&)>& draw) override;
+    // Where the walk stands on the target, so that drawing the target would leave out is
+    // left out here too.
+    Matrix deviceMatrix() const override { return state_.matrix; }
+    std::optional<PixelSize> pixelSize() const override { return target_.pixelSize(); }
 
 private:
     struct State {

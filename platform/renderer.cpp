@@ -1,18 +1,20 @@
 #include "platform/renderer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/draw_order.h"
+#include "platform/geometry.h"
 
 namespace platform {
 
-void Renderer::render(const Clip& root, Canvas& canvas) { drawClip(root, canvas); }
+void Renderer::render(const Clip& root, Canvas& canvas) { drawPicture(root, canvas); }
 
 void Renderer::render(const Clip& root, Canvas& canvas, const PictureDamage& damage, const std::vector<Rect>& regions) {
     if (regions.empty()) return;
     damage_ = &damage;
     regions_ = &regions;
-    drawClip(root, canvas);
+    drawPicture(root, canvas);
     damage_ = nullptr;
     regions_ = nullptr;
 }
@@ -43,31 +45,85 @@ Rect drawingExtent(const Clip& clip, int& count) {
     return r;
 }
 
+bool axisAligned(const Matrix& m) { return m.b == 0 && m.c == 0; }
+
+bool opaque(const Paint& paint) {
+    if (!paint.gradient) return paint.color.a >= 1;
+    return !paint.stops.empty() &&
+           std::all_of(paint.stops.begin(), paint.stops.end(), [](const GradientStop& s) { return s.color.a >= 1; });
+}
+
 std::uint64_t drawingKey(const Clip& clip) {
     return std::uint64_t(reinterpret_cast<std::uintptr_t>(clip.symbol())) * 1000003u ^ std::uint64_t(clip.currentFrame());
 }
 
 }  // namespace
 
-void Renderer::drawClip(const Clip& clip, Canvas& canvas) {
+void Renderer::drawPicture(const Clip& root, Canvas& canvas) {
+    const Matrix device = canvas.deviceMatrix();
+    const std::optional<PixelSize> size = canvas.pixelSize();
+    covering_ = size.has_value();
+    if (covering_) {
+        const Rect seen{0, 0, double(size->width), double(size->height)};
+        cover_.begin(seen);
+        order_ = 0;
+        findCovers(root, device, seen, true);
+        cover_.settle();
+    }
+    order_ = 0;
+    drawClip(root, canvas, device, false);
+}
+
+void Renderer::findCovers(const Clip& clip, const std::optional<Matrix>& parent, std::optional<Rect> seen, bool plain) {
+    if (!drawn(clip)) return;
+    if (damage_ && !damage_->reaches(clip, *regions_)) return;
+    const int order = order_++;
+    if (const auto& mask = clip.mask()) {
+        if (parent && seen && axisAligned(*parent))
+            seen = seen->intersected(transformRect(*parent, {mask->x, mask->y, mask->w, mask->h}));
+        else
+            seen.reset();
+    }
+    // What a layer paints is blended with its opacity or blurred into a glow.
+    plain = plain && clip.alpha() >= 1 && !clip.glow();
+    const std::optional<Matrix> world = parent ? composedTransform(*parent, clip.localMatrix()) : std::nullopt;
+    if (plain && seen && world && axisAligned(*world)) {
+        clip.forEachShape([&](const Shape& s) {
+            if (s.kind == Shape::Kind::Rect && s.radius <= 0 && s.fill && opaque(*s.fill))
+                cover_.add(transformRect(*world, {s.x, s.y, s.w, s.h}).intersected(*seen), order);
+        });
+    }
+    forEachChildInDrawOrder(clip, [&](const Clip& child) { findCovers(child, world, seen, plain); });
+}
+
+void Renderer::drawClip(const Clip& clip, Canvas& canvas, const std::optional<Matrix>& parent, bool inGlow) {
     if (!drawn(clip)) return;
     // Outside the regions repainted the picture is already right.
     if (damage_ && !damage_->reaches(clip, *regions_)) return;
+    const int order = order_++;
     canvas.save();
     if (const auto& mask = clip.mask()) canvas.clipRect(mask->x, mask->y, mask->w, mask->h);
     canvas.transform(clip.localMatrix());
+    const std::optional<Matrix> world = parent ? composedTransform(*parent, clip.localMatrix()) : std::nullopt;
     const auto& glow = clip.glow();
     bool layered = clip.alpha() < 1 || glow.has_value();
     if (layered) canvas.beginLayer();
+    // A glow is blurred from everything its layer holds, hidden or not.
+    inGlow = inGlow || glow.has_value();
     int shapes = 0;
     Rect extent = drawingExtent(clip, shapes);
+    const bool hidden =
+        covering_ && !inGlow && world && shapes > 0 && cover_.hides(order, transformRect(*world, extent));
     auto drawShapes = [&](Canvas& target) { clip.forEachShape([&](const Shape& s) { drawShape(s, target); }); };
-    if (shapes >= kCachedShapes)
+    if (hidden) {
+        // Painted over by opaque drawing still to come, or beyond the canvas.
+    } else if (shapes >= kCachedShapes) {
         canvas.drawCached(drawingKey(clip), extent.x, extent.y, extent.w, extent.h, drawShapes);
-    else
+    } else {
         drawShapes(canvas);
+    }
     if (const auto& field = clip.textField()) drawTextField(*field, canvas);
-    forEachChildInDrawOrder(clip, [&](const Clip& child) { drawClip(child, canvas); });
+    forEachChildInDrawOrder(clip, [&](const Clip& child) { drawClip(child, canvas, world, inGlow); });
     if (layered) canvas.endLayer(clip.alpha(), glow ? &*glow : nullptr);
     canvas.restore();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Draws a clip tree through the drawing interface: shapes of each clip's current frame
 // below its children, text fields, masks, alpha and glow.
+#include <optional>
 #include <vector>
 
 #include "platform/canvas.h"
 #include "platform/clip.h"
+#include "platform/opaque_cover.h"
 #include "platform/picture_damage.h"
 
 namespace platform {
@@ -17,10 +19,21 @@ public:
     void render(const Clip& root, Canvas& canvas, const PictureDamage& damage, const std::vector<Rect>& regions);
 
 private:
-    void drawClip(const Clip& clip, Canvas& canvas);
+    void drawPicture(const Clip& root, Canvas& canvas);
+    // Both walks visit the clips in the order they are drawn, numbering them as they go.
+    // `parent` is the transform onto the canvas's pixels, none where the canvas draws
+    // nothing; `seen` what the ancestors' masks leave of the canvas, none where a mask is
+    // turned; `plain` that no layer (opacity, glow) holds the clip.
+    void findCovers(const Clip& clip, const std::optional<Matrix>& parent, std::optional<Rect> seen, bool plain);
+    void drawClip(const Clip& clip, Canvas& canvas, const std::optional<Matrix>& parent, bool inGlow);
     void drawShape(const Shape& shape, Canvas& canvas);
     void drawTextField(const TextField& field, Canvas& canvas);
 
+    // What opaque rectangles paint over, on the canvas's pixels; unused on a canvas that
+    // does not tell its size.
+    OpaqueCover cover_;
+    bool covering_ = false;
+    int order_ = 0;
     // Set while a render is limited to some regions of the stage.
     const PictureDamage* damage_ = nullptr;
     const std::vector<Rect>* regions_ = nullptr;

@@ -78,6 +78,7 @@ public:
     Keeping keepPicture(std::uint64_t key, const Matrix& deviceMatrix, double x, double y, double w, double h,
                         const std::function<void(Canvas&)>& draw) override;
     Matrix deviceMatrix() const override { return state_.matrix; }
+    std::optional<PixelSize> pixelSize() const override { return PixelSize{state_.width, state_.height}; }
     std::size_t cachedPictures() const { return cache_.size(); }
     std::size_t cachedPixels() const { return cachedPixels_; }
 

@@ -1,6 +1,7 @@
 // The canvas's kept pictures must look like drawing in place: one busy screen of each level
 // (level 3's close-up sits under a 0.84 scale) is drawn from the cache and compared, pixel by
-// pixel, with the same screen drawn through a canvas that keeps nothing.
+// pixel, with the same screen drawn through a canvas that keeps nothing and, not telling its
+// size, has nothing left out beneath opaque drawing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +24,7 @@ namespace {
 using platform::CairoCanvas;
 
 // Hands every call to a CairoCanvas but keeps the interface's own drawCached, which draws
-// in place: the picture as it is without the cache.
+// in place, and pixelSize, which tells nothing: the picture as it is without the cache.
 class InPlaceCanvas : public platform::Canvas {
 public:
     explicit InPlaceCanvas(CairoCanvas& target) : c_(target) {}
@@ -134,15 +135,24 @@ TEST(PictureCacheTransformTest, ScaledTurnedAndSubPixelPicturesMatchDrawingInPla
     }
 }
 
-TEST(PictureCacheTransformTest, KeepsAtMostItsScreensWorth) {
-    CairoCanvas canvas(200, 100);
-    // Each picture is about a fifth of the canvas; far more are drawn than fit.
-    for (int pass = 0; pass < 2; ++pass)
-        for (std::uint64_t key = 1; key <= 20 * CairoCanvas::kCacheScreens; ++key)
-            canvas.drawCached(key, 0, 0, 90, 40, drawSample);
-    EXPECT_GT(canvas.cachedPixels(), 0u);
-    EXPECT_LE(canvas.cachedPixels(), canvas.cacheBudgetPixels());
-    EXPECT_EQ(canvas.cacheBudgetPixels(), CairoCanvas::kCacheScreens * 200u * 100u);
+TEST(PictureCacheTransformTest, KeepsAtMostItsBudget) {
+    constexpr std::size_t kStageScreen = 800 * 480;
+    struct Case {
+        int width, height;
+        std::size_t budget;
+    };
+    // Three canvases' worth, and never less than six screens at the stage's size.
+    for (const Case& c : {Case{200, 100, 6 * kStageScreen}, Case{800, 480, 6 * kStageScreen},
+                          Case{1600, 960, 3 * 1600 * 960}}) {
+        CairoCanvas canvas(c.width, c.height);
+        EXPECT_EQ(canvas.cacheBudgetPixels(), c.budget) << c.width;
+        // Far more pictures are drawn than fit.
+        const std::uint64_t pictures = 2 * c.budget / (90 * 40);
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::uint64_t key = 1; key <= pictures; ++key) canvas.drawCached(key, 0, 0, 90, 40, drawSample);
+        EXPECT_GT(canvas.cachedPixels(), c.budget / 2) << c.width;
+        EXPECT_LE(canvas.cachedPixels(), c.budget) << c.width;
+    }
 }
 
 class PictureCacheTest : public ::testing::TestWithParam<Screen> {

@@ -154,7 +154,7 @@ TEST(PictureWarmingTest, APictureReachingPastTheCanvasKeepsWhatShowsAndServesOnl
 }
 
 TEST(PictureWarmingTest, WarmingMakesRoomOnlyFromPicturesTheScreenShownDoesNotUse) {
-    // Each picture is about a sixth of the canvas: the cache holds some dozens of them.
+    // Each picture is about a quarter of the canvas: the cache holds some hundreds of them.
     CairoCanvas canvas(200, 120);
     const std::uint64_t shown = 1;
     for (int pass = 0; pass < 2; ++pass) {  // kept from its second draw
@@ -164,7 +164,8 @@ TEST(PictureWarmingTest, WarmingMakesRoomOnlyFromPicturesTheScreenShownDoesNotUs
     ASSERT_GT(canvas.cachedPixels(), 0u);
 
     PictureWarming walk(canvas, Clock::now() + kAmpleTime);
-    for (std::uint64_t key = 100; key < 100 + 10 * CairoCanvas::kCacheScreens && walk.complete(); ++key)
+    const std::uint64_t moreThanFit = 2 * canvas.cacheBudgetPixels() / (100 * 60);
+    for (std::uint64_t key = 100; key < 100 + moreThanFit && walk.complete(); ++key)
         drawScreen(walk, {}, {1, 0, 0, 1, 20, 20}, key);
     EXPECT_TRUE(walk.outOfRoom());
     EXPECT_LE(canvas.cachedPixels(), canvas.cacheBudgetPixels());

@@ -123,25 +123,6 @@ TEST(WindowPictureGlowTest, AGlowKeepsItsReachOnTheStageAtEveryScale) {
     EXPECT_NEAR(reach(3), atOne, 1.5);
 }
 
-// The window's canvas is as large as the window; its kept pictures are held to a limit.
-TEST(WindowPictureCacheTest, KeepsNoMoreThanItsLimit) {
-    auto sample = [](platform::Canvas& c) {
-        platform::Paint blue;
-        blue.color = {0.2, 0.4, 0.6, 1};
-        c.beginPath();
-        c.rect(0, 0, 90, 40);
-        c.fill(blue);
-    };
-    for (std::size_t limit : {std::size_t(8000), std::size_t(100000000)}) {
-        platform::CairoCanvas canvas(200, 100);
-        canvas.limitCache(limit);
-        for (int pass = 0; pass < 2; ++pass)
-            for (std::uint64_t key = 1; key <= 200; ++key) canvas.drawCached(key, 0, 0, 90, 40, sample);
-        EXPECT_GT(canvas.cachedPixels(), 0u) << limit;
-        EXPECT_LE(canvas.cachedPixels(), std::min(limit, platform::CairoCanvas::kCacheScreens * 200 * 100)) << limit;
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(OneBusyScreenPerLevel, WindowPictureTest,
                          ::testing::ValuesIn(test_support::busiestScreens()),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
