@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/geometry.h"
+#include "platform/picture_parts.h"
 #include "platform/stage.h"
 
 namespace platform {
@@ -711,37 +712,40 @@ std::optional<CairoCanvas::PictureSpot> CairoCanvas::spotOf(std::uint64_t key, c
     return spot;
 }
 
-bool CairoCanvas::keep(const PictureSpot& spot, const cairo_matrix_t& m, const std::function<void(Canvas&)>& draw,
-                       bool evictShown) {
-    const std::size_t pixels = std::size_t(spot.width) * std::size_t(spot.height);
+void CairoCanvas::dropLeastRecentPicture() {
+    cachedPixels_ -= cache_.back().pixels;
+    cacheIndex_.erase(cache_.back().key);
+    cache_.pop_back();
+}
+
+bool CairoCanvas::keep(const PictureSpot& spot, const cairo_matrix_t& m, const std::function<void(Canvas&)>& draw) {
+    const std::size_t whole = std::size_t(spot.width) * std::size_t(spot.height);
     const std::size_t budget = cacheBudgetPixels();
-    auto evictable = [&] {
-        return !cache_.empty() && (evictShown || cache_.back().lastPicture != pictureCount_);
-    };
-    if (!evictShown) {
-        // Make room first, and only from pictures the screen shown does not use.
-        while (cachedPixels_ + pixels > budget && evictable()) {
-            auto& last = cache_.back();
-            cachedPixels_ -= std::size_t(last.picture->width()) * std::size_t(last.picture->height());
-            cacheIndex_.erase(last.key);
-            cache_.pop_back();
-        }
-        if (cachedPixels_ + pixels > budget) return false;
-    }
+    // Make room first, and only from pictures the screen shown does not use.
+    while (cachedPixels_ + whole > budget && !cache_.empty() && cache_.back().lastPicture != pictureCount_)
+        dropLeastRecentPicture();
+    if (cachedPixels_ + whole > budget) return false;
     auto picture = std::make_unique<CairoCanvas>(spot.width, spot.height);
     // The same transform, moved by whole pixels so that the margin's corner sits at the
     // picture's top left.
     picture->transform({m.xx, m.yx, m.xy, m.yy, m.x0 - spot.pixelX, m.y0 - spot.pixelY});
     draw(*picture);
-    cachedPixels_ += pixels;
-    cache_.push_front({spot.key, std::move(picture), pictureCount_});
-    cacheIndex_[spot.key] = cache_.begin();
-    while (cachedPixels_ > budget && cache_.size() > 1) {
-        auto& last = cache_.back();
-        cachedPixels_ -= std::size_t(last.picture->width()) * std::size_t(last.picture->height());
-        cacheIndex_.erase(last.key);
-        cache_.pop_back();
+    CachedPicture kept{.key = spot.key, .parts = {}, .pixels = 0, .lastPicture = pictureCount_};
+    for (const PixelRect& r : drawnParts(picture->pixels(), picture->stride(), spot.width, spot.height)) {
+        auto part = std::make_unique<CairoCanvas>(r.width(), r.height());
+        cairo_set_operator(part->cr_, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(part->cr_, picture->surface_, -r.x0, -r.y0);
+        cairo_paint(part->cr_);
+        kept.parts.push_back({r.x0, r.y0, std::move(part)});
     }
+    if (kept.parts.empty()) kept.parts.push_back({0, 0, std::move(picture)});
+    for (const CachedPicture::Part& part : kept.parts) {
+        cairo_surface_flush(part.pixels->surface_);
+        kept.pixels += std::size_t(part.pixels->width()) * std::size_t(part.pixels->height());
+    }
+    cachedPixels_ += kept.pixels;
+    cache_.push_front(std::move(kept));
+    cacheIndex_[spot.key] = cache_.begin();
     return true;
 }
 
@@ -769,7 +773,7 @@ void CairoCanvas::drawCached(std::uint64_t key, double x, double y, double w, do
         }
         // A screen whose pictures do not all fit keeps those that do and draws the rest in
         // place, rather than trading one kept picture for another on every frame.
-        if (!keep(*spot, m, draw, false)) {
+        if (!keep(*spot, m, draw)) {
             draw(*this);
             return;
         }
@@ -778,17 +782,18 @@ void CairoCanvas::drawCached(std::uint64_t key, double x, double y, double w, do
         ++reused_;
         if (found->second != cache_.begin()) cache_.splice(cache_.begin(), cache_, found->second);
     }
-    found->second->lastPicture = pictureCount_;
-    CairoCanvas& picture = *found->second->picture;
-    cairo_surface_flush(picture.surface_);
+    CachedPicture& kept = *found->second;
+    kept.lastPicture = pictureCount_;
     if (openLayers_ > 0) {
-        addDrawn({spot->pixelX, spot->pixelY, spot->pixelX + picture.width(), spot->pixelY + picture.height(), false});
+        addDrawn({spot->pixelX, spot->pixelY, spot->pixelX + spot->width, spot->pixelY + spot->height, false});
     }
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_new_path(cr_);
-    cairo_set_source_surface(cr_, picture.surface_, spot->pixelX, spot->pixelY);
-    cairo_paint(cr_);
+    for (const CachedPicture::Part& part : kept.parts) {
+        cairo_set_source_surface(cr_, part.pixels->surface_, spot->pixelX + part.x, spot->pixelY + part.y);
+        cairo_paint(cr_);
+    }
     cairo_restore(cr_);
 }
 
@@ -814,7 +819,7 @@ Canvas::Keeping CairoCanvas::keepPicture(std::uint64_t key, const Matrix& device
         found->second->lastPicture = pictureCount_;
         return Keeping::Kept;
     }
-    return keep(*spot, m, draw, false) ? Keeping::Kept : Keeping::NoRoom;
+    return keep(*spot, m, draw) ? Keeping::Kept : Keeping::NoRoom;
 }
 
 }  // namespace platform

@@ -98,8 +98,14 @@ public:
 
 private:
     struct CachedPicture {
+        // The picture whole, or only the parts of it that are drawn on, each where it sits.
+        struct Part {
+            int x = 0, y = 0;
+            std::unique_ptr<CairoCanvas> pixels;
+        };
         std::uint64_t key;
-        std::unique_ptr<CairoCanvas> picture;
+        std::vector<Part> parts;
+        std::size_t pixels;         // what the parts hold
         std::uint64_t lastPicture;  // the picture that last used it
     };
     std::list<CachedPicture> cache_;  // most recently used first
@@ -120,10 +126,10 @@ private:
     // Empty when the drawing is better drawn in place (nothing to see, or far too large).
     std::optional<PictureSpot> spotOf(std::uint64_t key, const cairo_matrix_t& m, double x, double y, double w,
                                       double h) const;
-    // Draws and keeps the picture; with `evictShown` false only pictures not used by the
-    // current picture make room, and false says it did not fit.
-    bool keep(const PictureSpot& spot, const cairo_matrix_t& m, const std::function<void(Canvas&)>& draw,
-              bool evictShown);
+    // Draws and keeps the picture, only pictures the current picture has not used making
+    // room for it; false when it does not fit.
+    bool keep(const PictureSpot& spot, const cairo_matrix_t& m, const std::function<void(Canvas&)>& draw);
+    void dropLeastRecentPicture();
 
     // Device-space bounds of what a layer has drawn so far; empty until something is.
     struct DeviceBox {
