@@ -1,6 +1,7 @@
 #pragma once
 // Draws a clip tree through the drawing interface: shapes of each clip's current frame
-// below its children, text fields, masks, alpha and glow.
+// below its children, text fields, masks, alpha and glow. On a canvas that tells its size,
+// shapes that lie beyond it, or wholly beneath opaque rectangles drawn later, are left out.
 #include <optional>
 #include <vector>
 
