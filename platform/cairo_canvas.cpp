@@ -712,6 +712,14 @@ std::optional<CairoCanvas::PictureSpot> CairoCanvas::spotOf(std::uint64_t key, c
     return spot;
 }
 
+CairoCanvas::CachedPicture::Part CairoCanvas::pagedPart(int x, int y, int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0 || height <= 0) throw std::invalid_argument("CairoCanvas: no picture of that size");
+    auto memory = std::make_unique<PagePixels>(std::size_t(stride) * std::size_t(height));
+    auto canvas = std::make_unique<CairoCanvas>(memory->data(), width, height, stride);
+    return {x, y, std::move(memory), std::move(canvas)};
+}
+
 void CairoCanvas::dropLeastRecentPicture() {
     cachedPixels_ -= cache_.back().pixels;
     cacheIndex_.erase(cache_.back().key);
@@ -725,20 +733,21 @@ bool CairoCanvas::keep(const PictureSpot& spot, const cairo_matrix_t& m, const s
     while (cachedPixels_ + whole > budget && !cache_.empty() && cache_.back().lastPicture != pictureCount_)
         dropLeastRecentPicture();
     if (cachedPixels_ + whole > budget) return false;
-    auto picture = std::make_unique<CairoCanvas>(spot.width, spot.height);
+    CachedPicture::Part picture = pagedPart(0, 0, spot.width, spot.height);
     // The same transform, moved by whole pixels so that the margin's corner sits at the
     // picture's top left.
-    picture->transform({m.xx, m.yx, m.xy, m.yy, m.x0 - spot.pixelX, m.y0 - spot.pixelY});
-    draw(*picture);
+    picture.pixels->transform({m.xx, m.yx, m.xy, m.yy, m.x0 - spot.pixelX, m.y0 - spot.pixelY});
+    draw(*picture.pixels);
     CachedPicture kept{.key = spot.key, .parts = {}, .pixels = 0, .lastPicture = pictureCount_};
-    for (const PixelRect& r : drawnParts(picture->pixels(), picture->stride(), spot.width, spot.height)) {
-        auto part = std::make_unique<CairoCanvas>(r.width(), r.height());
-        cairo_set_operator(part->cr_, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(part->cr_, picture->surface_, -r.x0, -r.y0);
-        cairo_paint(part->cr_);
-        kept.parts.push_back({r.x0, r.y0, std::move(part)});
+    const CairoCanvas& drawn = *picture.pixels;
+    for (const PixelRect& r : drawnParts(drawn.pixels(), drawn.stride(), spot.width, spot.height)) {
+        CachedPicture::Part part = pagedPart(r.x0, r.y0, r.width(), r.height());
+        cairo_set_operator(part.pixels->cr_, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(part.pixels->cr_, drawn.surface_, -r.x0, -r.y0);
+        cairo_paint(part.pixels->cr_);
+        kept.parts.push_back(std::move(part));
     }
-    if (kept.parts.empty()) kept.parts.push_back({0, 0, std::move(picture)});
+    if (kept.parts.empty()) kept.parts.push_back(std::move(picture));
     for (const CachedPicture::Part& part : kept.parts) {
         cairo_surface_flush(part.pixels->surface_);
         kept.pixels += std::size_t(part.pixels->width()) * std::size_t(part.pixels->height());

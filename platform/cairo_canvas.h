@@ -16,6 +16,7 @@
 
 #include "platform/canvas.h"
 #include "platform/glow_blur.h"
+#include "platform/page_pixels.h"
 #include "platform/window_mapping.h"
 
 namespace platform {
@@ -101,6 +102,7 @@ private:
         // The picture whole, or only the parts of it that are drawn on, each where it sits.
         struct Part {
             int x = 0, y = 0;
+            std::unique_ptr<PagePixels> memory;  // outlives the canvas drawn into it
             std::unique_ptr<CairoCanvas> pixels;
         };
         std::uint64_t key;
@@ -130,6 +132,8 @@ private:
     // room for it; false when it does not fit.
     bool keep(const PictureSpot& spot, const cairo_matrix_t& m, const std::function<void(Canvas&)>& draw);
     void dropLeastRecentPicture();
+    // A picture's memory in pages of its own, so that what the cache drops goes back.
+    static CachedPicture::Part pagedPart(int x, int y, int width, int height);
 
     // Device-space bounds of what a layer has drawn so far; empty until something is.
     struct DeviceBox {
