@@ -1,6 +1,9 @@
 #include "app/window_host.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +29,18 @@
 
 namespace app {
 namespace {
+
+// A second of steady screen: the player is looking, and drawing has settled.
+constexpr int kSteadyFramesBeforeTrim = 30;
+
+// Gives the heap's freed pages back. Layers and pictures come and go a megabyte or more
+// at a time while the screen changes, and glibc keeps what they leave in the middle of its
+// heap, so a window that played a while would hold several megabytes it no longer uses.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // SDL's video and events for as long as the window runs; nothing of SDL outlives it.
 class SdlVideo {
@@ -141,6 +156,7 @@ private:
     SessionRecorder* recorder_;
     WindowDebugAids debugAids_ = WindowDebugAids::fromEnvironment();
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    int steadyFrames_ = 0;  // loop turns since a picture was last drawn
 };
 
 void WindowLoop::run() {
@@ -148,7 +164,10 @@ void WindowLoop::run() {
         loop_.step(realMicros());
         if (session_.ended()) break;
         const bool repaint = input_.takeRepaintRequest();
-        if (!loop_.present(target_) && repaint) presenter_.showAgain();
+        const bool drew = loop_.present(target_);
+        if (!drew && repaint) presenter_.showAgain();
+        steadyFrames_ = drew ? 0 : steadyFrames_ + 1;
+        if (steadyFrames_ == kSteadyFramesBeforeTrim) returnFreedMemory();
         updateCursor();
         debugAids_.tick(realMicros() / 1000, session_, presenter_);
         loop_.echoLogs();
