@@ -262,15 +262,15 @@ async function toFirstWallOfLevel1(page, touch) {
   await until(page, "viewframe", "2", 2000);
 }
 
-// A test file's one phone: the site served, Chromium with a phone's context, the game opened
-// there and touch attached. Made in before(), closed in after(); on a failure half-way it
-// closes what it had started, so no browser outlives the file.
-async function openPhoneGame(root = process.env.ESCAPE_WEB_SITE || "build-web/site") {
+// The game opened in a new context of `contextOptions`: the site served, Chromium, the game
+// and touch attached. Made in before(), closed in after(); on a failure half-way it closes
+// what it had started, so no browser outlives the file.
+async function openGameIn(contextOptions, root) {
   const site = await serveSite(root);
   let browser;
   try {
     browser = await launchBrowser();
-    const context = await browser.newContext(PHONE);
+    const context = await browser.newContext(contextOptions);
     const page = await openGame(context, site.url);
     const touch = await TouchScreen.attach(page);
     return {
@@ -285,6 +285,28 @@ async function openPhoneGame(root = process.env.ESCAPE_WEB_SITE || "build-web/si
     await site.close();
     throw error;
   }
+}
+
+// A test file's one phone.
+function openPhoneGame(root = process.env.ESCAPE_WEB_SITE || "build-web/site") {
+  return openGameIn(PHONE, root);
+}
+
+// The stage's own 800 by 480, a device pixel each: where the browser's picture compares
+// pixel for pixel with the native runner's.
+const STAGE_SIZED = { viewport: { width: 800, height: 480 }, deviceScaleFactor: 1, hasTouch: true };
+
+// The native runner plays `scenario`, whose `shot` lines write into ESCAPE_WEB_PICTURES, then
+// the game opens at the stage's own size to be compared with them. Gives what openPhoneGame
+// gives, and `pictures`, the folder.
+async function openGameBesideNative(scenario) {
+  const pictures = process.env.ESCAPE_WEB_PICTURES || "build-web/pictures";
+  fs.mkdirSync(pictures, { recursive: true });
+  execFileSync(path.resolve(process.env.ESCAPE_ROOM || "build/escape-room"), ["--script", scenario], {
+    cwd: pictures,
+    stdio: "pipe",
+  });
+  return { pictures, ...(await openGameIn(STAGE_SIZED, process.env.ESCAPE_WEB_SITE || "build-web/site")) };
 }
 
 // Two PNG pictures compared in the page, whose browser decodes them: the mean absolute
@@ -359,4 +381,4 @@ function pngDataUrl(png) {
   return "data:image/png;base64," + png.toString("base64");
 }
 
-module.exports = { serveSite, launchBrowser, PHONE, openGame, openPhoneGame, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE, toLevel1Page, toFirstWallOfLevel1, comparePictures, pngDataUrl };
+module.exports = { serveSite, launchBrowser, PHONE, openGame, openPhoneGame, openGameBesideNative, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE, toLevel1Page, toFirstWallOfLevel1, comparePictures, pngDataUrl };

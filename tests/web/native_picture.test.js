@@ -8,8 +8,7 @@ const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { execFileSync } = require("child_process");
-const { serveSite, launchBrowser, openGame, query, until, TouchScreen, toFirstWallOfLevel1, comparePictures, pngDataUrl } = require("./harness");
+const { openGameBesideNative, query, until, toFirstWallOfLevel1, comparePictures, pngDataUrl } = require("./harness");
 
 // Anti-aliasing, glyph rasterising and the blur of glows differ a little between the two
 // backends; a missing text, glow, gradient or shape moves these far past the limits (see
@@ -23,24 +22,15 @@ const TOLERANCE = {
   worstTile: 20, // mean absolute difference per channel in the worst 32 by 32 tile
 };
 
-const pictures = process.env.ESCAPE_WEB_PICTURES || "build-web/pictures";
-let site, browser, page;
+let game, pictures, page, touch;
 
 before(async () => {
-  fs.mkdirSync(pictures, { recursive: true });
-  execFileSync(path.resolve(process.env.ESCAPE_ROOM || "build/escape-room"), ["--script", path.join(__dirname, "level1_wall1.scn")], {
-    cwd: pictures,
-    stdio: "pipe",
-  });
-  site = await serveSite(process.env.ESCAPE_WEB_SITE || "build-web/site");
-  browser = await launchBrowser();
-  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: 1, hasTouch: true });
-  page = await openGame(context, site.url);
+  game = await openGameBesideNative(path.join(__dirname, "level1_wall1.scn"));
+  ({ pictures, page, touch } = game);
 });
 
 after(async () => {
-  if (browser) await browser.close();
-  if (site) await site.close();
+  if (game) await game.close();
 });
 
 function within(result) {
@@ -52,7 +42,6 @@ function within(result) {
 let browserShot, nativeShot;
 
 test("the browser's first wall of level 1 matches the native picture of the same second", async () => {
-  const touch = await TouchScreen.attach(page);
   await toFirstWallOfLevel1(page, touch);
 
   // A screenshot inside one second of play, for which the native picture is there.

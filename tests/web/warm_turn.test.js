@@ -9,35 +9,24 @@ const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { execFileSync } = require("child_process");
-const { serveSite, launchBrowser, openGame, query, until, TouchScreen, toFirstWallOfLevel1, comparePictures } = require("./harness");
+const { openGameBesideNative, query, until, toFirstWallOfLevel1, comparePictures } = require("./harness");
 
 const COUNTDOWN = [50, 30, 60, 24];
 // As the first wall's comparison allows, for the two backends' edges and glyphs.
 const LIMITS = { meanPerChannel: 1.5, far: 32, farShare: 0.01 };
 
-const pictures = process.env.ESCAPE_WEB_PICTURES || "build-web/pictures";
-let site, browser, page;
+let game, pictures, page, touch;
 
 before(async () => {
-  fs.mkdirSync(pictures, { recursive: true });
-  execFileSync(path.resolve(process.env.ESCAPE_ROOM || "build/escape-room"), ["--script", path.join(__dirname, "level1_wall2.scn")], {
-    cwd: pictures,
-    stdio: "pipe",
-  });
-  site = await serveSite(process.env.ESCAPE_WEB_SITE || "build-web/site");
-  browser = await launchBrowser();
-  const context = await browser.newContext({ viewport: { width: 800, height: 480 }, deviceScaleFactor: 1, hasTouch: true });
-  page = await openGame(context, site.url);
+  game = await openGameBesideNative(path.join(__dirname, "level1_wall2.scn"));
+  ({ pictures, page, touch } = game);
 });
 
 after(async () => {
-  if (browser) await browser.close();
-  if (site) await site.close();
+  if (game) await game.close();
 });
 
 test("the wall turned to after idling on the first matches the native picture of it", async () => {
-  const touch = await TouchScreen.attach(page);
   await toFirstWallOfLevel1(page, touch);
   // Idle frames: time enough to keep the neighbouring walls' pictures ahead.
   await page.waitForTimeout(1500);
