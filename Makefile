@@ -7,7 +7,7 @@ WEB_DIR ?= build-web
 WEB_PORT ?= 8000
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test test-asan fuzz bench bench-web web serve-web walkthroughs clean
+.PHONY: deps build run test test-asan fuzz bench bench-web web serve-web walkthroughs walkthrough-steps clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -24,6 +24,14 @@ run: build
 # and the privacy page. The browser build's site takes a copy of them.
 walkthroughs: build
 	@cmake --build $(BUILD_DIR) --target walkthroughs
+
+# Each level's table of walkthrough steps, as playing its walkthrough gives it, copied into
+# levels/levelN/walkthrough_steps.json, where the game reads it: after a change to a
+# walkthrough scenario or to what it plays (a page test says when the tables are behind).
+walkthrough-steps: walkthroughs
+	@for table in $(BUILD_DIR)/walkthrough_steps/level*/walkthrough_steps.json; do \
+	  level=$$(basename $$(dirname $$table)); cp $$table levels/$$level/walkthrough_steps.json; \
+	  echo "levels/$$level/walkthrough_steps.json"; done
 
 # The suite plays every scenario natively and through the node runner of the browser build.
 # The browser suite (tests/web) also opens the built site in headless Chromium, and the

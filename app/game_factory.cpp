@@ -7,7 +7,10 @@
 namespace app {
 
 std::unique_ptr<platform::Game> createGame(platform::HostServices& services, std::shared_ptr<platform::Clip> root) {
-    return std::make_unique<shell::MainClass>(services, std::move(root), levels::createLevel);
+    shell::ShellSettings settings;
+    for (int level = 1; level <= 3; ++level)
+        if (levels::levelDefinition(level)) settings.walkthroughSteps[level] = levels::walkthroughSteps(level);
+    return std::make_unique<shell::MainClass>(services, std::move(root), levels::createLevel, std::move(settings));
 }
 
 std::vector<platform::ContentRequirement> gameContentRequirements() {

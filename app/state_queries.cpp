@@ -98,6 +98,9 @@ const std::map<std::string, Query>& queries() {
         {"banner", {0, false, [](Context c, Args) { return c.session.ads().bannerState(); }}},
         {"rewarded", {0, false, [](Context c, Args) { return c.session.ads().rewardedState(); }}},
         {"quit", {0, false, [](Context c, Args) { return boolText(c.session.ended()); }}},
+        // The game time since the application started (or last restarted), in ms: where a
+        // recording made with --frames-to shows this moment.
+        {"clock", {0, false, [](Context c, Args) { return std::to_string(c.session.stage().nowMicros() / 1000); }}},
         {"record", {2, true, [](Context c, Args a) {
              const engine::LevelDefinition* level = levels::levelDefinition(std::atoi(a[0].c_str()));
              if (!level) return "(no such level: " + a[0] + ")";

@@ -37,6 +37,7 @@ public:
     void FINAL_PAGE_FUN() override;
     void endDrag() override;
     std::optional<std::string> query(const std::string& name, const std::vector<std::string>& args) const override;
+    ProgressMarks progressMarks() const override;
 
     // ---- level state tables ----
     std::vector<int> HIT_ID_ARR;                   // flags 1..F

@@ -1,4 +1,4 @@
-// The level's state as the scenario runner asks for it.
+// The level's state as the scenario runner and the shell's hint ask for it.
 #include <cstdlib>
 
 #include "engine/level_controller.h"
@@ -37,6 +37,17 @@ std::optional<std::string> LevelController::query(const std::string& name, const
         return window ? window->currentLabel() : std::string();
     }
     return std::nullopt;
+}
+
+ProgressMarks LevelController::progressMarks() const {
+    ProgressMarks marks;
+    for (std::size_t n = 1; n < HIT_ID_ARR.size(); ++n)
+        if (HIT_ID_ARR[n]) marks.flags.push_back(int(n));
+    for (std::size_t n = 1; n < OBJECTTAKE_ARR.size(); ++n)
+        if (taken(int(n))) marks.takenItems.push_back(int(n));
+    for (std::size_t n = 1; n < COMPLETE_ARR.size(); ++n)
+        if (COMPLETE_ARR[n]) marks.completeZoomShots.push_back(int(n));
+    return marks;
 }
 
 }  // namespace engine

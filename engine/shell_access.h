@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/walkthrough_steps.h"
 #include "platform/game.h"
 
 namespace engine {
@@ -52,6 +53,8 @@ public:
     virtual void endDrag() = 0;
     // State queries of the scenario runner ("flag N", "held", ...).
     virtual std::optional<std::string> query(const std::string& name, const std::vector<std::string>& args) const = 0;
+    // The flags, pick-ups and completed zoom shots set so far: how far the player has come.
+    virtual ProgressMarks progressMarks() const = 0;
 };
 
 class ShellAccess {

@@ -8,14 +8,16 @@
 #include "levels/level1/level1.h"
 #include "levels/level2/level2.h"
 #include "levels/level3/level3.h"
+#include "levels/walkthrough_steps.h"
 
 namespace levels {
 namespace {
 
-// What a level's data files give: its tables and its puzzle instances.
+// What a level's data files give: its tables, its puzzle instances and its walkthrough's steps.
 struct LevelData {
     engine::LevelDefinition tables;
     puzzles::PuzzleSet puzzles;
+    std::vector<engine::WalkthroughStep> walkthrough;
 };
 
 std::array<std::optional<LevelData>, 4>& catalog() {
@@ -46,7 +48,9 @@ std::optional<LevelData> loadLevel(int level, std::string& error,
         const std::string name = levelFileName(folder, level, "puzzles.json");
         platform::Json file = platform::readJsonFile(levelFile(folder, level, "puzzles.json"), name);
         puzzles::PuzzleSet set = puzzles::readPuzzleSet(platform::DataNode(file, {name, ""}), *tables);
-        return LevelData{std::move(*tables), std::move(set)};
+        auto walkthrough = readWalkthroughSteps(levelFile(folder, level, "walkthrough_steps.json"),
+                                                levelFileName(folder, level, "walkthrough_steps.json"), *tables);
+        return LevelData{std::move(*tables), std::move(set), std::move(walkthrough)};
     } catch (const platform::DataError& e) {
         error = e.what();
         return std::nullopt;
@@ -89,6 +93,8 @@ const engine::LevelDefinition* levelDefinition(int level) {
 const engine::LevelDefinition& levelTables(int level) { return loaded(level).tables; }
 
 const puzzles::PuzzleSet& levelPuzzles(int level) { return loaded(level).puzzles; }
+
+const std::vector<engine::WalkthroughStep>& walkthroughSteps(int level) { return loaded(level).walkthrough; }
 
 engine::LevelContent levelContent(int level) {
     switch (level) {

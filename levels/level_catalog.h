@@ -1,13 +1,15 @@
 #pragma once
-// The levels of the game: their data (levels/level<k>/tables.json and puzzles.json), loaded
-// once at start-up, their content and their controllers.
+// The levels of the game: their data (levels/level<k>/tables.json, puzzles.json and
+// walkthrough_steps.json), loaded once at start-up, their content and their controllers.
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/level_content.h"
 #include "engine/level_definition.h"
 #include "engine/shell_access.h"
+#include "engine/walkthrough_steps.h"
 #include "puzzles/puzzle_set.h"
 
 namespace levels {
@@ -24,6 +26,9 @@ const engine::LevelDefinition* levelDefinition(int level);
 // (std::out_of_range).
 const engine::LevelDefinition& levelTables(int level);
 const puzzles::PuzzleSet& levelPuzzles(int level);
+// The steps of a level's walkthrough with what each adds to its state; empty for a level
+// without a table. A level the catalog has not loaded is an error (std::out_of_range).
+const std::vector<engine::WalkthroughStep>& walkthroughSteps(int level);
 // The zoom-shot and window content of level 1, 2 or 3, as its controller runs it; empty for
 // a level without one.
 engine::LevelContent levelContent(int level);

@@ -19,6 +19,11 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 
 bool isControlOrSpace(unsigned char byte) { return byte <= 0x20 || byte == 0x7f; }
 
+bool isPlainNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+           c == '.';
+}
+
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -85,6 +90,14 @@ bool isOpenableUrl(std::string_view url) {
 
 std::optional<std::string> pageAddressInFolder(std::string_view url, const std::filesystem::path& folder) {
     if (folder.empty() || !startsWithIgnoringCase(url, "file://")) return std::nullopt;
+    // A fragment names a place in the page (the walkthrough's step) and no file; it is kept
+    // when it is a plain name, so that nothing but the page itself can read it.
+    std::string_view fragment;
+    if (const std::size_t hash = url.find('#'); hash != std::string_view::npos) {
+        fragment = url.substr(hash + 1);
+        url = url.substr(0, hash);
+        if (fragment.empty() || !std::all_of(fragment.begin(), fragment.end(), isPlainNameChar)) return std::nullopt;
+    }
     std::string_view rest = url.substr(7);
     if (startsWithIgnoringCase(rest, "localhost/")) rest.remove_prefix(9);
     if (rest.empty() || rest.front() != '/') return std::nullopt;  // another host, or no path
@@ -101,7 +114,7 @@ std::optional<std::string> pageAddressInFolder(std::string_view url, const std::
     if (error) return std::nullopt;
     const std::filesystem::path file = std::filesystem::canonical(*path, error);
     if (error || !std::filesystem::is_regular_file(file, error) || !isInside(file, base)) return std::nullopt;
-    return "file://" + encodedPath(file.string());
+    return "file://" + encodedPath(file.string()) + (fragment.empty() ? "" : "#" + std::string(fragment));
 }
 
 void SdlBrowser::open(const std::string& url) {

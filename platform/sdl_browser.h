@@ -18,9 +18,10 @@ bool isOpenableUrl(std::string_view url);
 
 // A file address ("file:///path" or "file://localhost/path", percent-encoded) of an existing
 // file that lies inside `folder` once every "..", "." and symbolic link of both is resolved.
-// Gives the address of that resolved file, which is what the launcher is handed, or nothing:
-// for any other address, a query or fragment, a malformed or control-character escape, or
-// an empty folder.
+// Gives the address of that resolved file, which is what the launcher is handed, with the
+// address's fragment when it is a plain name ("#step-14": letters, digits, '-', '_', '.'),
+// or nothing: for any other address, a query or another fragment, a malformed or
+// control-character escape, or an empty folder.
 std::optional<std::string> pageAddressInFolder(std::string_view url, const std::filesystem::path& folder);
 
 class SdlBrowser : public BrowserService {

@@ -21,6 +21,13 @@ using LevelFactory = std::function<std::unique_ptr<engine::LevelInterface>(int l
 struct ShellSettings {
     std::array<std::string, 4> WalkIdArr{"", ESCAPE_WALKTHROUGH_URL_1, ESCAPE_WALKTHROUGH_URL_2,
                                           ESCAPE_WALKTHROUGH_URL_3};
+    // Whether a level's address is the game's own walkthrough page, which the hint opens at
+    // the step the player has reached ("#step-N"); another address is opened as it is.
+    std::array<bool, 4> ownWalkthroughPage{false, ESCAPE_WALKTHROUGH_OWN_PAGE_1, ESCAPE_WALKTHROUGH_OWN_PAGE_2,
+                                           ESCAPE_WALKTHROUGH_OWN_PAGE_3};
+    // Each level's walkthrough steps with what each adds to the level's state; none: the
+    // page opens at its top.
+    std::array<std::vector<engine::WalkthroughStep>, 4> walkthroughSteps;
     std::string privacyUrl = ESCAPE_PRIVACY_URL;
 };
 
@@ -96,6 +103,8 @@ private:
     void Yes_Tween(platform::PointerEvent& e);
     void No_Tween(platform::PointerEvent& e);
     void PrivacyBtnFun(platform::PointerEvent& e);
+    // The walkthrough address of the level in play, at the step its player has reached.
+    std::string walkthroughAddress() const;
 
     // Ad continuations and the end-of-level ad clip.
     void PlayGoFun();

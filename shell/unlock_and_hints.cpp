@@ -53,7 +53,15 @@ void MainClass::No_Tween(PointerEvent&) {
 void MainClass::HINT_CHECK_FUN() {
     if (!s_.HINT_PRESSED) return;
     s_.HINT_PRESSED = false;
-    if (LEVEL_NUM_ >= 1 && LEVEL_NUM_ <= 3) services_.browser.open(settings_.WalkIdArr[LEVEL_NUM_]);
+    if (LEVEL_NUM_ >= 1 && LEVEL_NUM_ <= 3) services_.browser.open(walkthroughAddress());
+}
+
+std::string MainClass::walkthroughAddress() const {
+    const std::string& page = settings_.WalkIdArr[LEVEL_NUM_];
+    const engine::LevelInterface* level = controllerOf(LEVEL_NUM_);
+    if (!settings_.ownWalkthroughPage[LEVEL_NUM_] || !level) return page;
+    const engine::WalkthroughStep* step = engine::reachedStep(settings_.walkthroughSteps[LEVEL_NUM_], level->progressMarks());
+    return step ? page + "#step-" + std::to_string(step->number) : page;
 }
 
 void MainClass::PrivacyBtnFun(PointerEvent&) {

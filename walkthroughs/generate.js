@@ -2,17 +2,21 @@
 // Writes the walkthrough pages into one folder: for each level its video, a page with the
 // steps in words (the walkthrough scenario's numbered comments) and a still of each step's
 // result (the runner's own `shot`, taken by a copy of the scenario with shots added), the
-// privacy page, the style sheet and the fonts it names.
+// privacy page, the style sheet, the pages' script and the fonts they name. Beside them, in
+// the --steps folder, each level's table of steps (what each leaves in the level's state,
+// when it starts in the video), as levels/levelN/walkthrough_steps.json should hold it.
 //
 //   node walkthroughs/generate.js --runner build/escape-room --scenarios tests/scenarios
-//        --video scripts/render-walkthrough-video.sh --fonts DIR --out build/walkthroughs
+//        --levels levels --video scripts/render-walkthrough-video.sh --fonts DIR
+//        --out build/walkthroughs --steps build/walkthrough_steps
 "use strict";
 
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { execFile } = require("child_process");
-const { readSteps, withShots } = require("./scenario_steps");
+const { readSteps } = require("./scenario_steps");
+const { markCounts, withProbes, readResults, stepTable, stepTableText } = require("./step_results");
 const { LEVELS, levelPage, levelPageName, pageFrame, stillName, videoName } = require("./pages");
 
 const FONTS = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf"];
@@ -23,7 +27,7 @@ function fail(message) {
 }
 
 function readArguments(argv) {
-  const names = ["runner", "scenarios", "video", "fonts", "out"];
+  const names = ["runner", "scenarios", "levels", "video", "fonts", "out", "steps"];
   const args = {};
   for (let i = 0; i < argv.length; i += 2) {
     const name = argv[i].replace(/^--/, "");
@@ -49,17 +53,23 @@ async function writeLevel(level, args) {
   const script = readSteps(fs.readFileSync(scenario, "utf8"));
   if (script.steps.length === 0) throw new Error(`${scenario}: no numbered step comments ("# 1. ...")`);
 
-  // The stills: the runner writes them relative to the folder it runs in.
+  const tablesFile = path.join(args.levels, `level${level}`, "tables.json");
+  const counts = markCounts(JSON.parse(fs.readFileSync(tablesFile, "utf8")));
+
+  // The stills and each step's marks: the runner writes the stills relative to the folder
+  // it runs in.
   fs.rmSync(path.join(args.out, `level-${level}`), { recursive: true, force: true });
   fs.mkdirSync(path.join(args.out, `level-${level}`), { recursive: true });
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "walkthrough-"));
+  let table;
   try {
     const withStills = path.join(scratch, `level${level}.scn`);
-    fs.writeFileSync(withStills, withShots(script, (step) => stillName(level, step)));
+    fs.writeFileSync(withStills, withProbes(script, counts, (step) => stillName(level, step)));
     const output = await run(args.runner, ["--script", withStills, ...script.options], { cwd: args.out });
     if (!/ passed, 0 failed\s*$/.test(output) || /^warning/m.test(output)) {
       throw new Error(`${scenario} with its stills did not pass:\n${output}`);
     }
+    table = stepTable(level, readResults(output, script, counts));
   } finally {
     fs.rmSync(scratch, { recursive: true, force: true });
   }
@@ -72,8 +82,12 @@ async function writeLevel(level, args) {
   await run(args.video, [scenario, video, args.runner]);
   if (!fs.existsSync(video) || fs.statSync(video).size === 0) throw new Error(`${args.video} wrote no ${videoName(level)}`);
 
+  const stepsFile = path.join(args.steps, `level${level}`, "walkthrough_steps.json");
+  fs.mkdirSync(path.dirname(stepsFile), { recursive: true });
+  fs.writeFileSync(stepsFile, stepTableText(table));
+
   // The page last: it exists only once everything it links does.
-  fs.writeFileSync(path.join(args.out, levelPageName(level)), levelPage(level, script.steps));
+  fs.writeFileSync(path.join(args.out, levelPageName(level)), levelPage(level, script.steps, table.steps));
 }
 
 async function main() {
@@ -83,7 +97,7 @@ async function main() {
   }
   fs.mkdirSync(path.join(args.out, "fonts"), { recursive: true });
   for (const font of FONTS) fs.copyFileSync(path.join(args.fonts, font), path.join(args.out, "fonts", font));
-  fs.copyFileSync(path.join(__dirname, "style.css"), path.join(args.out, "style.css"));
+  for (const file of ["style.css", "steps.js"]) fs.copyFileSync(path.join(__dirname, file), path.join(args.out, file));
   const privacy = fs.readFileSync(path.join(__dirname, "privacy_text.html"), "utf8").replace(/^<!--[\s\S]*?-->\n/, "");
   fs.writeFileSync(path.join(args.out, "privacy.html"), pageFrame({ title: "Privacy", current: "privacy.html", body: privacy.trimEnd() }));
 

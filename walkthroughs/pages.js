@@ -1,5 +1,7 @@
 // The walkthrough pages as HTML: a level's page (its video, then each step in words beside
-// a still of the stage as the step leaves it) and the frame every page shares.
+// a still of the stage as the step leaves it) and the frame every page shares. A level's page
+// opened at a step (level-3.html#step-14, as the game's hint opens it) is folded to that
+// step by steps.js; each step carries its id and where the video shows it start for that.
 "use strict";
 
 const GAME = "Tarnwick Escape";
@@ -22,7 +24,11 @@ function stillName(level, step) {
   return `level-${level}/step${String(step.number).padStart(2, "0")}.png`;
 }
 
-function pageFrame({ title, current, body }) {
+function stepId(step) {
+  return `step-${step.number}`;
+}
+
+function pageFrame({ title, current, body, script }) {
   const links = LEVELS.map((level) => ({ href: levelPageName(level), label: `Room ${level}` }))
     .concat([{ href: "privacy.html", label: "Privacy" }])
     .map(({ href, label }) => {
@@ -36,7 +42,7 @@ function pageFrame({ title, current, body }) {
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>${escapeHtml(title)} · ${GAME}</title>
-<link rel="stylesheet" href="style.css">
+<link rel="stylesheet" href="style.css">${script ? `\n<script src="${escapeHtml(script)}" defer></script>` : ""}
 </head>
 <body>
 <div class="page">
@@ -51,11 +57,14 @@ ${body}
 `;
 }
 
-function levelPage(level, steps) {
+// `times`: the table's rows ({ step, video }), for each step's start in the video.
+function levelPage(level, steps, times = []) {
+  const videoAt = new Map(times.map((row) => [row.step, row.video]));
   const items = steps
     .map((step) => {
       const still = stillName(level, step);
-      return `    <li value="${step.number}">
+      const at = videoAt.has(step.number) ? ` data-video="${videoAt.get(step.number)}"` : "";
+      return `    <li id="${stepId(step)}" value="${step.number}"${at}>
       <p><b class="number">Step ${step.number}</b> ${escapeHtml(step.text)}</p>
       <img src="${escapeHtml(still)}" width="800" height="480" loading="lazy" alt="The room after step ${step.number}">
     </li>`;
@@ -72,7 +81,7 @@ function levelPage(level, steps) {
 ${items}
     </ol>
   </main>`;
-  return pageFrame({ title: `Room ${level} walkthrough`, current: levelPageName(level), body });
+  return pageFrame({ title: `Room ${level} walkthrough`, current: levelPageName(level), body, script: "steps.js" });
 }
 
-module.exports = { LEVELS, escapeHtml, levelPage, levelPageName, pageFrame, stillName, videoName };
+module.exports = { LEVELS, escapeHtml, levelPage, levelPageName, pageFrame, stepId, stillName, videoName };

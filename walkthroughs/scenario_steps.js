@@ -41,16 +41,26 @@ function readSteps(text) {
   return { head, steps, options };
 }
 
-// The script again with a line "shot FILE" at the end of each step, FILE as shotFile(step)
-// names it, so a run writes the stage as each step leaves it.
-function withShots(script, shotFile) {
+// The script again with lines added to each step: before(step)'s lines at its start, right
+// after its comment, and after(step)'s where it ends, before the blank lines that part it
+// from the next. Lines added run no frame, so the copy plays as the scenario does.
+function withStepLines(script, { before = () => [], after = () => [] }) {
   const out = [...script.head];
   for (const step of script.steps) {
+    let start = 1;
+    while (start < step.lines.length && COMMENT.test(step.lines[start]) && !OPTIONS.test(step.lines[start])) start += 1;
     let end = step.lines.length;
-    while (end > 1 && step.lines[end - 1].trim() === "") end -= 1;
-    out.push(...step.lines.slice(0, end), `shot ${shotFile(step)}`, ...step.lines.slice(end));
+    while (end > start && step.lines[end - 1].trim() === "") end -= 1;
+    out.push(...step.lines.slice(0, start), ...before(step), ...step.lines.slice(start, end), ...after(step),
+             ...step.lines.slice(end));
   }
   return `${out.join("\n")}\n`;
 }
 
-module.exports = { readSteps, withShots };
+// The script again with a line "shot FILE" at the end of each step, FILE as shotFile(step)
+// names it, so a run writes the stage as each step leaves it.
+function withShots(script, shotFile) {
+  return withStepLines(script, { after: (step) => [`shot ${shotFile(step)}`] });
+}
+
+module.exports = { readSteps, withShots, withStepLines };
