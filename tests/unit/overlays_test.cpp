@@ -257,6 +257,30 @@ TEST_F(ShellBench, HintOpensTheWalkthroughOfTheLevelInPlayWithoutPausing) {
     EXPECT_EQ(game()->Score, 14);
 }
 
+// The game's own page opens at the step reached, taken from the level's state when the hint
+// is tapped; an outside address, which knows no steps, opens as it is set.
+TEST_F(ShellBench, HintOpensItsOwnPageAtTheStepReached) {
+    settings.WalkIdArr[1] = "https://example.org/room-1.html";
+    settings.walkthroughSteps[1] = {{1, 0, {{4}, {}, {}}}, {2, 8.5, {{5}, {}, {}}}, {3, 12, {}}};
+    for (bool ownPage : {true, false}) {
+        SCOPED_TRACE(ownPage ? "own page" : "outside address");
+        settings.ownWalkthroughPage[1] = ownPage;
+        restart(platform::AdMode::Unsupported);
+        enterLevel();
+        tap("level.Play_level");
+        tap("level.HINT_BTN");
+        EXPECT_EQ(browser.lastUrl(), settings.WalkIdArr[1] + (ownPage ? "#step-1" : ""));
+        game()->setFlag(4);
+        tap("level.HINT_BTN");
+        EXPECT_EQ(browser.lastUrl(), settings.WalkIdArr[1] + (ownPage ? "#step-2" : ""));
+        game()->setFlag(5);
+        tap("level.HINT_BTN");
+        EXPECT_EQ(browser.lastUrl(), settings.WalkIdArr[1] + (ownPage ? "#step-3" : ""));
+        tap("level.HOME_BTN");
+        tap("level.HomeMc.hmeYesBtn");
+    }
+}
+
 struct WalkCase {
     const char* name;
     bool connectedBefore;

@@ -41,7 +41,7 @@ std::unique_ptr<shell::MainClass> ShellBench::makeApp() {
         auto controller = std::make_unique<engine::LevelController>(def, content(), levelClip, shell);
         latest_ = controller.get();
         return std::unique_ptr<engine::LevelInterface>(std::move(controller));
-    });
+    }, settings);
 }
 
 ShellBench::~ShellBench() {

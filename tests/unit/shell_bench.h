@@ -85,6 +85,8 @@ protected:
     engine::LevelDefinition def;
     // What every controller the shell creates is given.
     std::function<engine::LevelContent()> content = [] { return engine::LevelContent{}; };
+    // What the shell is made with, at the start and on every restart.
+    shell::ShellSettings settings;
     std::unique_ptr<shell::MainClass> app;
 
 private:
