@@ -1,6 +1,7 @@
 // The generated walkthrough folder (ESCAPE_PAGES_DIRS: one or more, separated by ":"): each
-// level's page links its video and a still of every step of its scenario, and every address
-// in every page and in the style sheet names a file inside the folder.
+// level's page links its video and a still of every step of its scenario, marks each step
+// with its id and its start in the video, and every address in every page and in the style
+// sheet names a file inside the folder.
 "use strict";
 
 const test = require("node:test");
@@ -12,6 +13,7 @@ const { LEVELS, escapeHtml, stillName } = require("../../walkthroughs/pages");
 
 const folders = (process.env.ESCAPE_PAGES_DIRS || "").split(":").filter(Boolean);
 const scenarios = process.env.ESCAPE_SCENARIOS || path.join(__dirname, "..", "scenarios");
+const levelsDir = process.env.ESCAPE_LEVELS_DIR || path.join(__dirname, "..", "..", "levels");
 
 function addresses(file) {
   const text = fs.readFileSync(file, "utf8");
@@ -67,6 +69,15 @@ for (const folder of folders) {
         assert.strictEqual(fs.readFileSync(path.join(folder, still)).subarray(1, 4).toString(), "PNG", still);
       }
       for (const step of steps) assert.ok(page.includes(escapeHtml(step.text)), `step ${step.number}'s words`);
+
+      // Where the game's hint opens the page: each step by its id, with its start in the
+      // video as the level's table (which the game reads) has it, folded by the pages' script.
+      const table = JSON.parse(fs.readFileSync(path.join(levelsDir, `level${level}`, "walkthrough_steps.json"), "utf8"));
+      const marked = [...page.matchAll(/<li id="step-(\d+)" value="\d+" data-video="([^"]*)">/g)]
+        .map((m) => ({ step: Number(m[1]), video: Number(m[2]) }));
+      assert.deepStrictEqual(marked, table.steps.map(({ step, video }) => ({ step, video })));
+      assert.ok(page.includes('<script src="steps.js" defer></script>'));
+      assert.ok(fs.readFileSync(path.join(folder, "steps.js"), "utf8").includes("#step-"));
     });
   }
 }

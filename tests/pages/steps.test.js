@@ -59,3 +59,49 @@ test("the page escapes the words and links the video and each step's still", () 
   assert.ok(page.includes('<video src="level-2.webm"'));
   assert.ok(page.includes('<img src="level-2/step00.png"') && page.includes('<img src="level-2/step03.png"'));
 });
+
+test("each step's marks are probed where it ends and the clock where it starts; the scenario's own prints go", () => {
+  const { withProbes } = require("../../walkthroughs/step_results");
+  const counts = { flag: 2, taken: 1, complete: 1 };
+  const copy = withProbes(readSteps(`${SCENARIO}print score\n`), counts, (step) => `still${step.number}.png`);
+  const lines = copy.split("\n");
+  const probes = ["print flag 1", "print flag 2", "print taken 1", "print complete 1"];
+  const at = lines.indexOf("# 3. The door.");
+  assert.deepStrictEqual(lines.slice(at, at + 3), ["# 3. The door.", "print clock", "tap level.door"]);
+  assert.deepStrictEqual(lines.slice(at + 3, at + 8), ["shot still3.png", ...probes]);
+  const first = lines.indexOf("# 12 times.");
+  assert.strictEqual(lines[first + 1], "print clock", "after the step's words, not inside them");
+  assert.ok(!lines.includes("print score"));
+});
+
+test("the table holds what each step adds, and where the video shows it start", () => {
+  const { readResults, stepTable, stepTableText } = require("../../walkthroughs/step_results");
+  const script = readSteps("# 1. a\ntap a\n# 2. b\ntap b\n# 3. door\ntap c\n");
+  const counts = { flag: 3, taken: 2, complete: 1 };
+  // clock, flags 1-3, taken 1-2, complete 1; the door's step ends on a reset level.
+  const output = ["11049", "1", "0", "0", "0", "1", "0",
+                  "12200", "1", "0", "1", "1", "1", "1",
+                  "14599", "0", "0", "0", "0", "0", "0", "3 passed, 0 failed", ""].join("\n");
+  const table = stepTable(2, readResults(output, script, counts));
+  assert.deepStrictEqual(table, {
+    level: 2,
+    steps: [
+      { step: 1, video: 11, flags: [1], taken: [2], complete: [] },
+      { step: 2, video: 12.2, flags: [3], taken: [1], complete: [1] },
+      { step: 3, video: 14.5, flags: [], taken: [], complete: [] },
+    ],
+  });
+  assert.deepStrictEqual(JSON.parse(stepTableText(table)), table);
+  assert.strictEqual(stepTableText(table).trimEnd().split("\n").length, 8, "a step a line");
+  assert.throws(() => readResults(output.replace("3 passed, 0 failed", "2 passed, 1 failed"), script, counts), /did not pass/);
+  assert.throws(() => readResults(output.replace("12200\n", ""), script, counts), /printed values/);
+  assert.throws(() => readResults(output.replace("14599", "(no such state: clock)"), script, counts), /no time/);
+});
+
+test("each step of the page carries its id and its start in the video, and the page its script", () => {
+  const steps = readSteps(SCENARIO).steps;
+  const page = levelPage(2, steps, [{ step: 0, video: 11.3 }, { step: 3, video: 41 }]);
+  assert.ok(page.includes('<li id="step-0" value="0" data-video="11.3">'), page);
+  assert.ok(page.includes('<li id="step-3" value="3" data-video="41">'), page);
+  assert.ok(page.includes('<script src="steps.js" defer></script>'));
+});
