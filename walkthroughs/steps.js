@@ -54,5 +54,8 @@ document.addEventListener("DOMContentLoaded", () => {
 
   const video = document.querySelector("video");
   if (video && current.dataset.video) video.src = `${video.getAttribute("src")}#t=${current.dataset.video}`;
+  // The browser brings the step named into view as the page loads; the line of the steps
+  // done belongs above it.
   top.scrollIntoView();
+  window.addEventListener("load", () => requestAnimationFrame(() => top.scrollIntoView()), { once: true });
 });
