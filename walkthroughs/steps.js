@@ -29,16 +29,15 @@ document.addEventListener("DOMContentLoaded", () => {
   current.setAttribute("aria-current", "step");
   current.querySelector("img").loading = "eager";
 
-  let top = current;
   if (done.length) {
     for (const step of done) step.hidden = true;
     const first = done[0].value, last = done[done.length - 1].value;
     const words = done.length === 1 ? `Step ${first} is done: show it` : `Steps ${first} to ${last} are done: show them`;
-    top = buttonLine("fold", words, () => {
+    const fold = buttonLine("fold", words, () => {
       for (const step of done) step.hidden = false;
-      top.remove();
+      fold.remove();
     });
-    current.before(top);
+    current.before(fold);
   }
 
   if (later.length) {
@@ -54,8 +53,7 @@ document.addEventListener("DOMContentLoaded", () => {
 
   const video = document.querySelector("video");
   if (video && current.dataset.video) video.src = `${video.getAttribute("src")}#t=${current.dataset.video}`;
-  // The browser brings the step named into view as the page loads; the line of the steps
-  // done belongs above it.
-  top.scrollIntoView();
-  window.addEventListener("load", () => requestAnimationFrame(() => top.scrollIntoView()), { once: true });
+  // The browser keeps the step named in view as the page loads, leaving room above it for
+  // the line of the steps done (the style sheet's scroll margin).
+  current.scrollIntoView();
 });

@@ -22,7 +22,8 @@ const TYPES = {
 };
 
 // A static server for the site folder, only on the loopback address; a request for a path
-// outside the folder is refused. Resolves to { url, close() }.
+// outside the folder is refused, and one for a byte range gets that part. Resolves to
+// { url, close() }.
 function serveSite(root) {
   const base = fs.realpathSync(root);
   if (!fs.existsSync(path.join(base, "index.html"))) throw new Error(`no site at ${root}: run make web`);
@@ -44,10 +45,26 @@ function serveSite(root) {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, {
+      const headers = {
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
         "Cache-Control": "no-store",
-      });
+        "Accept-Ranges": "bytes",
+      };
+      // A part of the file, as static hosts serve one: a video starts or seeks where its
+      // page asks (the walkthrough's #t=) only in what the browser can fetch by range.
+      const range = /^bytes=(\d*)-(\d*)$/.exec(request.headers.range || "");
+      if (range && (range[1] !== "" || range[2] !== "")) {
+        const start = range[1] === "" ? Math.max(0, body.length - Number(range[2])) : Number(range[1]);
+        const end = range[1] === "" || range[2] === "" ? body.length - 1 : Math.min(Number(range[2]), body.length - 1);
+        if (start > end) {
+          response.writeHead(416, { "Content-Range": `bytes */${body.length}` }).end();
+          return;
+        }
+        response.writeHead(206, { ...headers, "Content-Range": `bytes ${start}-${end}/${body.length}` });
+        response.end(body.subarray(start, end + 1));
+        return;
+      }
+      response.writeHead(200, headers);
       response.end(body);
     });
   });
