@@ -177,6 +177,9 @@ public:
     void onTap(platform::Clip* clip, const std::string& name,
                std::function<void(platform::PointerEvent&)> handler) override;
     void offTap(platform::Clip* clip, const std::string& name) override;
+    void onPointer(platform::Clip* clip, platform::PointerEventType type, const std::string& name,
+                   std::function<void(platform::PointerEvent&)> handler) override;
+    void offPointer(platform::Clip* clip, platform::PointerEventType type, const std::string& name) override;
     void onLabels(platform::Clip* clip, const platform::LabelActions& actions) override;
     void tween(platform::Clip* clip, platform::TweenProperty property, double to, double ms, platform::Easing easing,
                std::function<void()> done = {}) override;

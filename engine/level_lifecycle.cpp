@@ -73,6 +73,15 @@ void LevelController::offTap(platform::Clip* clip, const std::string& name) {
     clip->removeHandler(PointerEventType::Click, owner_, name);
 }
 
+void LevelController::onPointer(platform::Clip* clip, PointerEventType type, const std::string& name,
+                                std::function<void(PointerEvent&)> handler) {
+    if (clip) clip->addHandler(type, owner_, name, std::move(handler));
+}
+
+void LevelController::offPointer(platform::Clip* clip, PointerEventType type, const std::string& name) {
+    if (clip) clip->removeHandler(type, owner_, name);
+}
+
 platform::TimerId LevelController::after(double ms, std::function<void()> fn) {
     return services().stage.timers().delay(owner_, ms, std::move(fn));
 }

@@ -30,6 +30,11 @@ public:
     virtual void onTap(platform::Clip* clip, const std::string& name,
                        std::function<void(platform::PointerEvent&)> handler) = 0;
     virtual void offTap(platform::Clip* clip, const std::string& name) = 0;
+    // A press or release handler under `name`, for a gesture's two ends (a drag from one
+    // clip onto another); off removes it. The clip's button look is onTap's business.
+    virtual void onPointer(platform::Clip* clip, platform::PointerEventType type, const std::string& name,
+                           std::function<void(platform::PointerEvent&)> handler) = 0;
+    virtual void offPointer(platform::Clip* clip, platform::PointerEventType type, const std::string& name) = 0;
     // Frame actions on the frames of the clip's labels.
     virtual void onLabels(platform::Clip* clip, const platform::LabelActions& actions) = 0;
     virtual void tween(platform::Clip* clip, platform::TweenProperty property, double to, double ms,

@@ -20,6 +20,7 @@ struct GridState {
     platform::ClipRef clip;        // Z_<N>_CLIP_clip: the tile tapped last
     int correctCount = 0;          // Z_<N>_CLIP_correctCount: slides finished
     int GlowCount = 0;             // Z_<N>_CLIP_GlowCount: taps since the last pick
+    platform::ClipRef pressed;     // the tile a press is held on: a drag's start
 };
 
 struct Grid {
@@ -32,6 +33,8 @@ struct Grid {
 };
 
 constexpr const char* kTile = "m";
+constexpr const char* kDragStart = "dragStart";
+constexpr const char* kDragEnd = "dragEnd";
 
 platform::Clip* tileOf(platform::Clip* closeUp, int n) {
     return closeUp ? closeUp->child(partName(kTile, n)) : nullptr;
@@ -49,6 +52,20 @@ void unlight(platform::Clip* tile) {
     tile->setRaised(false);
 }
 
+bool isNeighbour(const Grid& g, const platform::Clip* of, const platform::Clip* tile) {
+    const std::vector<int>& next = g.nextArr[of->num];
+    return std::find(next.begin(), next.end(), tile->num) != next.end();
+}
+
+// The tile that holds the clip a pointer event hit, or null.
+platform::Clip* tileUnder(const Grid& g, platform::Clip* closeUp, platform::Clip* hit) {
+    for (platform::Clip* c = hit; c && c != closeUp; c = c->parent())
+        if (c->parent() == closeUp)
+            for (int n = 1; n <= g.table.tiles(); ++n)
+                if (tileOf(closeUp, n) == c) return c;
+    return nullptr;
+}
+
 // Z_<N>_CLIP_checkFun: run after every swap, never after a tap alone.
 void checkFun(Grid& g, engine::LevelOperations& level, platform::ClipRef closeUpRef) {
     platform::Clip* closeUp = closeUpRef.get();
@@ -60,6 +77,8 @@ void checkFun(Grid& g, engine::LevelOperations& level, platform::ClipRef closeUp
     level.DisabledFunc();
     level.setFlag(g.table.solvedFlag);
     for (int n = 1; n <= g.table.tiles(); ++n) level.offTap(tileOf(closeUp, n), g.prefix() + "fun1");
+    level.offPointer(closeUp, platform::PointerEventType::Press, g.prefix() + kDragStart);
+    level.offPointer(closeUp, platform::PointerEventType::Release, g.prefix() + kDragEnd);
     closeUp->gotoAndPlay("a5");
 }
 
@@ -141,8 +160,7 @@ void fun1(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, platfo
     }
     if (first && !s.secondclip) {
         s.GlowCount = 2;
-        const std::vector<int>& next = g->nextArr[first->num];
-        if (std::find(next.begin(), next.end(), tile->num) != next.end())
+        if (isNeighbour(*g, first, tile))
             startSwap(g, level, closeUp, first, tile);
         else
             deselect(g, level);
@@ -154,6 +172,30 @@ void fun1(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, platfo
         engine::LevelOperations* lv = &level;
         level.after(g->table.plainRepeatPauseMs, [lv] { lv->EnabledFunc(); });
     }
+}
+
+// A press on a tile released over a neighbouring one: the swap that a pick of the pressed
+// tile and a tap on the neighbour make, in one gesture. A release over the pressed tile
+// itself is its tap (the click), and a release anywhere else changes nothing.
+void dragEnd(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, platform::ClipRef closeUp,
+             platform::Clip* hit) {
+    GridState& s = g->state;
+    platform::Clip* from = s.pressed.get();
+    s.pressed.reset();
+    platform::Clip* over = tileUnder(*g, closeUp.get(), hit);
+    if (!from || !over || from == over || s.secondclip || !isNeighbour(*g, from, over)) return;
+    if (g->table.plainFrame != 0 && from->currentFrame() == g->table.plainFrame) return;
+    platform::Clip* first = s.temp.get();
+    if (first && first != from) {
+        // The drag chose its own piece: a pick made before is let go.
+        first->setPosition(first->dx, first->dy);
+        unlight(first);
+    }
+    s.temp = from;
+    s.clip = over;
+    s.GlowCount = 2;
+    light(from, *g);
+    startSwap(g, level, closeUp, from, over);
 }
 
 // Z_<N>_CLIP_MoveFun1: the grid face from the start table, nothing picked.
@@ -172,6 +214,14 @@ ContentAction moveFun1(std::shared_ptr<Grid> g) {
             level->onTap(tile, g->prefix() + "fun1",
                          [g, level, closeUp](platform::PointerEvent& e) { fun1(g, *level, closeUp, e.currentTarget); });
         }
+        // Presses and releases anywhere on the face reach the close-up, so a press off the
+        // tiles ends any drag that an earlier press left unfinished.
+        level->onPointer(c.closeUp.get(), platform::PointerEventType::Press, g->prefix() + kDragStart,
+                         [g, closeUp](platform::PointerEvent& e) {
+                             g->state.pressed = tileUnder(*g, closeUp.get(), e.target);
+                         });
+        level->onPointer(c.closeUp.get(), platform::PointerEventType::Release, g->prefix() + kDragEnd,
+                         [g, level, closeUp](platform::PointerEvent& e) { dragEnd(g, *level, closeUp, e.target); });
     }, numberedParts(kTile, g->table.tiles())};
 }
 

@@ -28,12 +28,12 @@ engine::LevelDefinition benchDefinition(int level) {
     return d;
 }
 
+}  // namespace
+
 platform::Point middle(const platform::Clip* c) {
     platform::Rect b = c->stageBounds();
     return {b.x + b.w / 2, b.y + b.h / 2};
 }
-
-}  // namespace
 
 PuzzleBench::PuzzleBench(int level, std::vector<engine::ZoomShotContent> zoomShots)
     : definition_(benchDefinition(level)),
@@ -100,6 +100,16 @@ void PuzzleBench::tap(platform::Clip* clip) {
     if (gateOpen() && !test_support::within(stage_.eventTarget(p), clip)) ADD_FAILURE() << clip->name() << " does not get a tap at its middle";
     stage_.pointerPress(p);
     stage_.pointerRelease(p);
+}
+
+void PuzzleBench::drag(platform::Clip* from, platform::Clip* to) {
+    if (!from || !to) {
+        ADD_FAILURE() << "no clip to drag from or to";
+        return;
+    }
+    stage_.pointerPress(middle(from));
+    stage_.pointerMove(middle(to));
+    stage_.pointerRelease(middle(to));
 }
 
 void PuzzleBench::tapEach(int zoomShot, const std::string& name, int count, double pauseMs) {

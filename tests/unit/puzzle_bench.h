@@ -19,6 +19,9 @@ inline constexpr int kItems = 26;
 inline constexpr int kFlags = 45;
 inline constexpr int kZoomShots = 28;
 
+// The middle of a clip's visible bounds on the stage, where a tap lands.
+platform::Point middle(const platform::Clip* c);
+
 class PuzzleBench {
 public:
     // The level's test clip with these zoom shots' content, on a new game in its room view.
@@ -49,6 +52,11 @@ public:
     // clip would get it while input is open.
     void tap(platform::Clip* clip);
     void tap(int zoomShot, const std::string& part) { tap(this->part(zoomShot, part)); }
+    // A press on one clip's middle, moved to another's and released there.
+    void drag(platform::Clip* from, platform::Clip* to);
+    void drag(int zoomShot, const std::string& from, const std::string& to) {
+        drag(part(zoomShot, from), part(zoomShot, to));
+    }
     // `count` taps, each after the input hold that the previous one started.
     void tapEach(int zoomShot, const std::string& part, int count, double pauseMs);
     void wait(double ms);

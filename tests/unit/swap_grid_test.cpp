@@ -1,10 +1,12 @@
 // Swap grids: neighbours, the slide and the exchange of pictures after both slides, the
 // deselect rules of each grid, the plain tiles of the 5 by 5 grid, the solve tested only
-// after a swap, and a shortest solution of each grid played through the real puzzle.
+// after a swap, a piece dragged onto a neighbour as the same swap in one gesture, and a
+// shortest solution of each grid played through the real puzzle, by taps and by drags.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <queue>
 #include <string>
 
@@ -306,6 +308,115 @@ TEST_P(SwapGridTest, AShortestSolutionPlayedThroughThePuzzleSolvesIt) {
     EXPECT_EQ(b->spot(N())->currentLabel(), "a3") << "the room look shows the solve";
 }
 
+// ---- a move as one gesture: a piece dragged onto a neighbouring cell ----
+
+TEST_P(SwapGridTest, APieceDraggedOntoANeighbourSwapsWithItAsAPickAndATapWould) {
+    auto b = bench();
+    openFace(*b);
+    auto [a, c] = pickAndNeighbour();
+    const int frameA = b->frameOf(N(), tile(a)), frameC = b->frameOf(N(), tile(c));
+    b->drag(N(), tile(a), tile(c));
+    EXPECT_TRUE(lit(*b, a));
+    EXPECT_TRUE(lit(*b, c));
+    EXPECT_FALSE(b->gateOpen()) << "sliding";
+    b->wait(grid().slideMs + 50);
+    EXPECT_EQ(b->frameOf(N(), tile(a)), frameC);
+    EXPECT_EQ(b->frameOf(N(), tile(c)), frameA);
+    EXPECT_FALSE(lit(*b, a) || lit(*b, c));
+    EXPECT_TRUE(b->gateOpen());
+    // Nothing stays picked: the next tap picks afresh.
+    b->tap(N(), tile(c));
+    EXPECT_TRUE(lit(*b, c));
+}
+
+TEST_P(SwapGridTest, APressReleasedOverItsOwnPieceIsStillATapThatPicks) {
+    auto b = bench();
+    openFace(*b);
+    auto [a, c] = pickAndNeighbour();
+    b->drag(N(), tile(a), tile(a));
+    EXPECT_TRUE(lit(*b, a));
+    EXPECT_TRUE(b->gateOpen());
+    b->drag(N(), tile(c), tile(c));  // the tap on the neighbour
+    b->wait(grid().slideMs + 50);
+    EXPECT_EQ(b->frameOf(N(), tile(a)), grid().start[c - 1]);
+}
+
+TEST_P(SwapGridTest, ADragOntoACellThatIsNoNeighbourChangesNothing) {
+    auto b = bench();
+    openFace(*b);
+    auto [a, c] = pickAndNeighbour();
+    b->drag(N(), tile(a), tile(nonNeighbourOf(a)));
+    EXPECT_TRUE(b->gateOpen());
+    for (int n = 1; n <= grid().tiles(); ++n) {
+        EXPECT_FALSE(lit(*b, n)) << tile(n);
+        EXPECT_EQ(b->frameOf(N(), tile(n)), grid().start[n - 1]) << tile(n);
+    }
+    // A pick made by taps outlives a drag that went nowhere.
+    b->tap(N(), tile(a));
+    b->drag(N(), tile(c), tile(nonNeighbourOf(c)));
+    EXPECT_TRUE(lit(*b, a));
+    b->tap(N(), tile(c));
+    b->wait(grid().slideMs + 50);
+    EXPECT_EQ(b->frameOf(N(), tile(c)), grid().start[a - 1]);
+}
+
+TEST_P(SwapGridTest, ADraggedPieceLetsGoOfAnEarlierPick) {
+    auto b = bench();
+    openFace(*b);
+    auto [a, c] = pickAndNeighbour();
+    const int other = nonNeighbourOf(a);
+    b->tap(N(), tile(other));
+    ASSERT_TRUE(lit(*b, other));
+    b->drag(N(), tile(a), tile(c));
+    EXPECT_FALSE(lit(*b, other));
+    b->wait(grid().slideMs + 50);
+    EXPECT_EQ(b->frameOf(N(), tile(a)), grid().start[c - 1]);
+    EXPECT_EQ(b->frameOf(N(), tile(c)), grid().start[a - 1]);
+    EXPECT_EQ(b->frameOf(N(), tile(other)), grid().start[other - 1]);
+    platform::Clip* o = b->part(N(), tile(other));
+    EXPECT_EQ(o->x(), o->dx);
+    EXPECT_EQ(o->y(), o->dy);
+    EXPECT_TRUE(b->gateOpen());
+}
+
+TEST_P(SwapGridTest, AReleaseOnANeighbourAfterAPressOffThePiecesIsNoDrag) {
+    auto b = bench();
+    openFace(*b);
+    auto [a, c] = pickAndNeighbour();
+    platform::Clip* closeUp = b->closeUp(N());
+    // A point of the face that no tile covers.
+    std::optional<platform::Point> bare;
+    for (double y = 5; y < 480 && !bare; y += 10)
+        for (double x = 5; x < 690 && !bare; x += 10) {
+            platform::Clip* hit = b->stage().eventTarget({x, y});
+            bool onTile = false;
+            for (int n = 1; n <= grid().tiles(); ++n) onTile = onTile || test_support::within(hit, b->part(N(), tile(n)));
+            if (hit && test_support::within(hit, closeUp) && !onTile) bare = platform::Point{x, y};
+        }
+    ASSERT_TRUE(bare);
+    // A drag from a piece that ended off the pieces, then a press off them released on the
+    // pressed piece's neighbour.
+    b->stage().pointerPress(middle(b->part(N(), tile(a))));
+    b->stage().pointerRelease(*bare);
+    b->stage().pointerPress(*bare);
+    b->stage().pointerRelease(middle(b->part(N(), tile(c))));
+    b->wait(grid().slideMs + 50);
+    for (int n = 1; n <= grid().tiles(); ++n) EXPECT_EQ(b->frameOf(N(), tile(n)), grid().start[n - 1]) << tile(n);
+    EXPECT_TRUE(b->gateOpen());
+}
+
+TEST_P(SwapGridTest, AShortestSolutionPlayedByDragsSolvesIt) {
+    const auto solution = shortestSolution(grid());
+    auto b = bench();
+    openFace(*b);
+    for (const auto& [from, to] : solution) {
+        b->drag(N(), tile(from), tile(to));
+        b->wait(grid().slideMs + 50);
+    }
+    EXPECT_EQ(b->label(N()), "a5");
+    expectSolvedThroughToTheEnd(*b);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryGrid, SwapGridTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::swapGrids)), caseName);
 
 // ---- the 5 by 5 grid's plain tiles ----
@@ -333,6 +444,18 @@ TEST_F(PlainGroundTest, APlainTileIsNeverAFirstPickButCanBeTheSecond) {
     b.wait(450);
     EXPECT_EQ(b.frameOf(19, "m7"), 5);
     EXPECT_EQ(b.frameOf(19, "m8"), 4) << "the picture moved onto plain ground";
+}
+
+TEST_F(PlainGroundTest, PlainGroundIsNoPieceToDragButTakesADraggedPiece) {
+    b.drag(19, "m8", "m7");  // plain onto picture 4
+    b.wait(450);
+    EXPECT_EQ(b.frameOf(19, "m7"), 4);
+    EXPECT_EQ(b.frameOf(19, "m8"), 5);
+    EXPECT_TRUE(b.gateOpen());
+    b.drag(19, "m7", "m8");
+    b.wait(450);
+    EXPECT_EQ(b.frameOf(19, "m7"), 5);
+    EXPECT_EQ(b.frameOf(19, "m8"), 4);
 }
 
 TEST_F(PlainGroundTest, TheSecondPlainTapAfterTheSetUpHoldsInputFor300Ms) {
