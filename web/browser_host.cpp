@@ -29,18 +29,22 @@
 #include "platform/web_network.h"
 #include "platform/web_sound.h"
 #include "platform/window_mapping.h"
+#include "unsaved_copies.h"
 
 namespace {
 
 constexpr const char* kCanvasSelector = "#stage";
-// IndexedDB, mounted and read back by web/saves.js before the game starts.
+// Filled from IndexedDB by web/saves.js before the game starts, and copied back record by
+// record; beside it, the copies that the page kept of saves IndexedDB may not hold yet.
 constexpr const char* kSavesDir = "/saves";
+constexpr const char* kUnsavedCopiesDir = "/saves-unsaved";
 
 EM_JS(void, pageContentFailed, (const char* message), { Module.escapePage.failed(UTF8ToString(message)); });
 EM_JS(void, pageFirstFrame, (), { Module.escapePage.firstFrame(); });
 EM_JS(void, pageEnded, (), { Module.escapePage.ended(); });
 EM_JS(void, pageKeepAwake, (int on), { Module.escapePage.keepAwake(on !== 0); });
-EM_JS(void, pagePersistSaves, (), { Module.escapeSaves.persist(); });
+EM_JS(void, pagePersistRecord, (const char* name), { Module.escapeSaves.persist(UTF8ToString(name)); });
+EM_JS(void, pageSetAsideCopy, (const char* name), { Module.escapeSaves.setAside(UTF8ToString(name)); });
 // Whether the page asked for the session to be recorded (its address's ?record).
 EM_JS(int, pageRecords, (), { return Module.escapePage.records ? 1 : 0; });
 
@@ -104,7 +108,12 @@ public:
           loop_(session_, network_, hostLog_) {
         loop_.onKeepAwake([](bool on) { pageKeepAwake(on); });
         // Written through at once: a closed tab must not lose the last save.
-        session_.records().onFilesChanged([](const std::string&) { pagePersistSaves(); });
+        session_.records().onFilesChanged([](const std::string& name) { pagePersistRecord(name.c_str()); });
+        // Before any record is read for play: a save the last page kept only on its way out.
+        web::takeUnsavedCopies(session_.records(), kUnsavedCopiesDir, [](const std::string& name) {
+            std::cerr << "escape-room: the unsaved copy of " << name << " is not a saved game; set aside\n";
+            pageSetAsideCopy(name.c_str());
+        });
         session_.start();
         if (pageRecords()) {
             // Into memory, for the page to hand over; every input below is written as the

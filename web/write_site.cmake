@@ -1,7 +1,7 @@
 # Completes build-web/site around the module: the page's own files, the fonts, the icons,
 # then sw.js with the list of every file and a hash of their contents, so that a new build
 # installs a new cache and an unchanged one keeps the cache it has.
-foreach(file index.html page.js page.css manifest.webmanifest)
+foreach(file index.html play_lock.js page.js page.css manifest.webmanifest)
   file(COPY_FILE ${SOURCE}/site/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
 endforeach()
 file(COPY_FILE ${SOURCE}/escape-canvas-fonts.js ${SITE}/escape-canvas-fonts.js ONLY_IF_DIFFERENT)

@@ -1,6 +1,7 @@
 // The page around the game: it hands the browser's events to the game module (the
 // escape_* functions of web/browser_host.cpp), shows the loading, turn-your-phone, ended
-// and failure states, keeps the screen awake when the game asks, and offers page tests
+// and failure states, lets one tab play at a time (play_lock.js), says when saved games are
+// not being kept, keeps the screen awake when the game asks, and offers page tests
 // window.escapeRoom.query(TEXT) and window.escapeRoom.rect(PATH). Opened with ?record, the
 // game records the session and the page hands it over: window.escapeRoom.recording() and a
 // "Save recording" button below the stage, which downloads it.
@@ -14,6 +15,22 @@
   var wakeLock = null;
   var wantAwake = false;
   var recording = new URLSearchParams(location.search).has("record");
+  // Set by the tab that stood aside for another and is asked to play again: it reloads, to
+  // start from what the other tab saved, and asks for the game at once.
+  var TAKE_OVER = "escape-room.take-over";
+
+  // The game plays only while the page is shown, held sideways and this tab's; otherwise it
+  // is deactivated, as a phone's app in the background, which saves the level in play.
+  var reportedActive = true;   // what the game was last told; it starts active
+  var hostStarted = false;     // the game's main() has made its host
+  var pageGone = false;        // pagehide until pageshow
+  var frozen = false;          // the browser's freeze until resume
+  var movedAway = false;       // another tab plays now
+  var upright = window.matchMedia("(orientation: portrait)");
+
+  // The saved games are read once this tab plays (web/saves.js waits for it).
+  var startPlaying;
+  var playing = new Promise(function (resolve) { startPlaying = resolve; });
 
   function byId(id) { return document.getElementById(id); }
   function show(id, on) { byId(id).classList.toggle("hidden", !on); }
@@ -62,10 +79,78 @@
     call("escape_back", [], []);
   }
 
+  function updateActive() {
+    var active = document.visibilityState === "visible" && !pageGone && !frozen && !movedAway && !upright.matches;
+    if (!hostStarted || active === reportedActive) return;
+    reportedActive = active;
+    call("escape_visible", ["number"], [active ? 1 : 0]);
+  }
+
   function onVisibility() {
-    var shown = document.visibilityState === "visible";
-    call("escape_visible", ["number"], [shown ? 1 : 0]);
-    if (shown) requestWakeLock();
+    updateActive();
+    if (document.visibilityState === "visible") requestWakeLock();
+  }
+
+  function showSavesNotice(problem) {
+    var notice = byId("saves-notice");
+    if (problem) notice.textContent = problem === "quota"
+      ? "Progress is not being saved: the browser's storage is full."
+      : "Progress is not being saved: the browser's storage refused it.";
+    show("saves-notice", !!problem);
+  }
+
+  // Another tab asked for the game: this one saves, waits for the copy to reach IndexedDB (a
+  // little less than the other tab waits for an answer) and writes nothing more.
+  function standAside() {
+    movedAway = true;
+    updateActive();
+    var saved = Module.escapeSaves ? Module.escapeSaves.flushed(3000) : Promise.resolve();
+    return saved.then(function () {
+      if (Module.escapeSaves) Module.escapeSaves.close();
+      showMoved();
+    });
+  }
+  // The other tab took the game without waiting (this one did not answer in time): what
+  // this one would save now could overwrite the other's.
+  function taken() {
+    if (Module.escapeSaves) Module.escapeSaves.close();
+    movedAway = true;
+    updateActive();
+    showMoved();
+  }
+  function showMoved() {
+    releaseWakeLock();
+    show("saves-notice", false);
+    show("moved", true);
+  }
+  function playHereAgain() {
+    try { sessionStorage.setItem(TAKE_OVER, "1"); } catch (error) {}
+    location.reload();
+  }
+  function askToPlayHere() {
+    var button = byId("play-here");
+    button.disabled = true;
+    button.textContent = "Waiting for the other tab…";
+    escapePlayLock.takeOver();
+  }
+  function startLock() {
+    var takeOver = false;
+    try {
+      takeOver = sessionStorage.getItem(TAKE_OVER) === "1";
+      sessionStorage.removeItem(TAKE_OVER);
+    } catch (error) {}
+    escapePlayLock.start({
+      onPlaying: function () {
+        show("elsewhere", false);
+        startPlaying();
+      },
+      onBusy: function () {
+        show("elsewhere", true);
+        if (takeOver) askToPlayHere();
+      },
+      onStandAside: standAside,
+      onTaken: taken,
+    }, takeOver);
   }
 
   function requestWakeLock() {
@@ -132,13 +217,17 @@
     // Whether saved games are still being copied to IndexedDB.
     savesPending: function () {
       return !!(Module.escapeSaves && Module.escapeSaves.pending());
-    }
+    },
+    // Whether the game is deactivated by the page (hidden, upright, another tab's).
+    deactivated: function () { return !reportedActive; }
   };
 
   window.Module = {
     // What the module calls on the page (EM_JS in browser_host.cpp).
     escapePage: {
       records: recording,
+      playing: playing,
+      savesFailing: showSavesNotice,
       firstFrame: function () {
         window.escapeRoom.firstFrameMs = performance.now();
         show("loading", false);
@@ -158,6 +247,11 @@
       }
     },
     onRuntimeInitialized: function () { running = true; },
+    // After main: the game learns whether it starts hidden, upright or already moved away.
+    postRun: [function () {
+      hostStarted = true;
+      updateActive();
+    }],
     print: function (text) { console.log(text); },
     printErr: function (text) { console.error(text); }
   };
@@ -182,10 +276,16 @@
     }, { passive: false });
     window.addEventListener("keydown", onKeyDown);
     document.addEventListener("visibilitychange", onVisibility);
-    window.addEventListener("pagehide", function () { call("escape_visible", ["number"], [0]); });
-    window.addEventListener("pageshow", function (event) {
-      if (event.persisted && document.visibilityState === "visible") call("escape_visible", ["number"], [1]);
-    });
+    // Each way the page may go away deactivates the game, which saves what is in play.
+    window.addEventListener("pagehide", function () { pageGone = true; updateActive(); });
+    window.addEventListener("pageshow", function () { pageGone = false; updateActive(); });
+    document.addEventListener("freeze", function () { frozen = true; updateActive(); });
+    document.addEventListener("resume", function () { frozen = false; updateActive(); });
+    if (upright.addEventListener) upright.addEventListener("change", updateActive);
+    else upright.addListener(updateActive);
+    byId("play-here").addEventListener("click", askToPlayHere);
+    byId("play-here-again").addEventListener("click", playHereAgain);
+    startLock();
     window.addEventListener("online", function () { call("escape_online", ["number"], [1]); });
     window.addEventListener("offline", function () { call("escape_online", ["number"], [0]); });
     history.pushState({ escapeRoom: true }, "");
