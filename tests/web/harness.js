@@ -110,15 +110,7 @@ const PHONE = { viewport: { width: 844, height: 390 }, hasTouch: true, isMobile:
 // Opens the game and waits for its first frame. Page errors and the console's errors are
 // gathered in page.problems, so a test can say the page ran clean.
 async function openGame(context, url) {
-  const page = await context.newPage();
-  page.problems = [];
-  page.on("pageerror", (error) => page.problems.push(String(error)));
-  page.on("console", (message) => {
-    // Chromium's note on a touchmove it had already made uncancellable is not the page's fault.
-    if (message.type() === "error" && !message.text().startsWith("Ignored attempt to cancel a touchmove"))
-      page.problems.push(message.text());
-  });
-  await page.goto(url);
+  const page = await openPage(context, url);
   await waitFirstFrame(page);
   return page;
 }
@@ -326,6 +318,67 @@ async function openGameBesideNative(scenario) {
   return { pictures, ...(await openGameIn(STAGE_SIZED, process.env.ESCAPE_WEB_SITE || "build-web/site")) };
 }
 
+// A page of the game in `context`, opened and left to load: it may not get to play, as when
+// another tab has the game.
+async function openPage(context, url) {
+  const page = await context.newPage();
+  page.problems = [];
+  page.on("pageerror", (error) => page.problems.push(String(error)));
+  page.on("console", (message) => {
+    if (message.type() === "error" && !message.text().startsWith("Ignored attempt to cancel a touchmove"))
+      page.problems.push(message.text());
+  });
+  await page.goto(url);
+  return page;
+}
+
+// Whether the page's element `id` shows.
+function shows(page, id) {
+  return page.evaluate((which) => {
+    const element = document.getElementById(which);
+    return !!element && getComputedStyle(element).display !== "none";
+  }, id);
+}
+
+// The saved record `name` as the page's IndexedDB holds it, parsed; null when it holds none.
+function savedRecord(page, name) {
+  return page.evaluate((record) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("/saves");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains("FILE_DATA")) {
+        db.close();
+        return resolve(null);
+      }
+      const get = db.transaction("FILE_DATA").objectStore("FILE_DATA").get(`/saves/${record}.json`);
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result ? JSON.parse(new TextDecoder().decode(get.result.contents)) : null);
+      };
+      get.onerror = () => reject(get.error);
+    };
+  }), name);
+}
+
+// An init script after which every IndexedDB write of the page aborts while the page's
+// localStorage holds "test.refuse-writes"; reads go on working.
+const REFUSE_WRITES = `(() => {
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (stores, mode, options) {
+    const made = transaction.call(this, stores, mode, options);
+    if (mode === "readwrite" && localStorage.getItem("test.refuse-writes")) queueMicrotask(() => made.abort());
+    return made;
+  };
+})();`;
+
+function refuseWrites(page, on) {
+  return page.evaluate((refuse) => {
+    if (refuse) localStorage.setItem("test.refuse-writes", "1");
+    else localStorage.removeItem("test.refuse-writes");
+  }, on);
+}
+
 // Two PNG pictures compared in the page, whose browser decodes them: the mean absolute
 // difference per channel, the share of pixels with a channel beyond `far`, the mean difference
 // of the worst 32 by 32 tile (a small part left out stands out there, where edges drawn a little
@@ -398,4 +451,4 @@ function pngDataUrl(png) {
   return "data:image/png;base64," + png.toString("base64");
 }
 
-module.exports = { serveSite, launchBrowser, PHONE, openGame, openPhoneGame, openGameBesideNative, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE, toLevel1Page, toFirstWallOfLevel1, comparePictures, pngDataUrl };
+module.exports = { serveSite, launchBrowser, PHONE, openGame, openPage, shows, savedRecord, REFUSE_WRITES, refuseWrites, openPhoneGame, openGameBesideNative, waitFirstFrame, query, until, TouchScreen, INTERSTITIAL_CLOSE, toLevel1Page, toFirstWallOfLevel1, comparePictures, pngDataUrl };
