@@ -361,22 +361,28 @@ function savedRecord(page, name) {
   }), name);
 }
 
-// An init script after which every IndexedDB write of the page aborts while the page's
-// localStorage holds "test.refuse-writes"; reads go on working.
+// An init script after which every IndexedDB write of the page fails while the page's
+// localStorage holds "test.refuse-writes": "abort" aborts the transaction, "quota" fails it as
+// a full storage does (the transaction's error a QuotaExceededError). Reads go on working.
 const REFUSE_WRITES = `(() => {
   const transaction = IDBDatabase.prototype.transaction;
   IDBDatabase.prototype.transaction = function (stores, mode, options) {
     const made = transaction.call(this, stores, mode, options);
-    if (mode === "readwrite" && localStorage.getItem("test.refuse-writes")) queueMicrotask(() => made.abort());
+    const refusal = mode === "readwrite" && localStorage.getItem("test.refuse-writes");
+    if (refusal === "quota") {
+      Object.defineProperty(made, "error", { get: () => new DOMException("The quota has been exceeded.", "QuotaExceededError") });
+    }
+    if (refusal) queueMicrotask(() => made.abort());
     return made;
   };
 })();`;
 
-function refuseWrites(page, on) {
-  return page.evaluate((refuse) => {
-    if (refuse) localStorage.setItem("test.refuse-writes", "1");
+// Switches REFUSE_WRITES to `how` ("abort", "quota"), or off with null.
+function refuseWrites(page, how) {
+  return page.evaluate((refusal) => {
+    if (refusal) localStorage.setItem("test.refuse-writes", refusal);
     else localStorage.removeItem("test.refuse-writes");
-  }, on);
+  }, how);
 }
 
 // Two PNG pictures compared in the page, whose browser decodes them: the mean absolute

@@ -78,7 +78,7 @@ for (const c of CASES) {
     try {
       if (c.refused) await context.addInitScript(REFUSE_WRITES);
       let page = await openGame(context, site.url);
-      if (c.refused) await refuseWrites(page, true);
+      if (c.refused) await refuseWrites(page, "abort");
       let touch = await TouchScreen.attach(page);
       await toFirstWallOfLevel1(page, touch);
       await MOVES[c.moves](page, touch);

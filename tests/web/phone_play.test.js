@@ -1,13 +1,14 @@
 // Level 1 on a phone held sideways, by real touches: the start through the interstitial's
 // close button to the first wall, a zoom shot, a pick-up and its use by a drag; home and a
-// reload, after which Continue brings back the same room; the connection lost and back.
+// reload, after which Continue brings back the same room; the connection lost and back; the
+// phone held upright and turned back.
 // One page goes through all of it in order, as a player would.
 // ESCAPE_WEB_SITE names the built site (build-web/site).
 "use strict";
 
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
-const { openPhoneGame, waitFirstFrame, query, until, INTERSTITIAL_CLOSE } = require("./harness");
+const { openPhoneGame, waitFirstFrame, query, until, shows, PHONE, INTERSTITIAL_CLOSE } = require("./harness");
 
 let game, site, context, page, touch;
 
@@ -114,5 +115,22 @@ test("going offline pauses play under the pop-up; coming back online takes it aw
   const score = Number(await query(page, "score"));
   await page.waitForTimeout(1200);
   assert.ok(Number(await query(page, "score")) > score, "the score moves after the connection is back");
+  assert.deepEqual(page.problems, []);
+});
+
+test("held upright, play pauses under the turn-your-phone cover; turned back, it goes on", async () => {
+  await page.setViewportSize({ width: PHONE.viewport.height, height: PHONE.viewport.width });
+  await page.waitForFunction(() => window.escapeRoom.deactivated(), null, { timeout: 2000 });
+  assert.equal(await shows(page, "turn"), true);
+  const upright = { time: await query(page, "time"), score: await query(page, "score") };
+  await page.waitForTimeout(2200);
+  assert.equal(await query(page, "time"), upright.time, "the countdown stands still while upright");
+  assert.equal(await query(page, "score"), upright.score, "the score stands still while upright");
+
+  await page.setViewportSize(PHONE.viewport);
+  await page.waitForFunction(() => !window.escapeRoom.deactivated(), null, { timeout: 2000 });
+  assert.equal(await shows(page, "turn"), false);
+  await page.waitForTimeout(2200);
+  assert.ok(Number(await query(page, "time")) < Number(upright.time), "the countdown runs again once sideways");
   assert.deepEqual(page.problems, []);
 });
