@@ -115,3 +115,20 @@ test("a save writes its own record only: one another tab saved meanwhile stays",
   assert.deepEqual((await savedRecord(page, "Tarnwick-01")).GME_ARRAY, [13, 14]);
   assert.deepEqual(await savedRecord(page, "Tarnwick-03"), other);
 });
+
+test("a tab that does not answer (frozen in the background) has the game taken from it", async () => {
+  const frozen = await game.context.newCDPSession(first.page);
+  await frozen.send("Page.setWebLifecycleState", { state: "frozen" });
+  await second.page.bringToFront();
+  await second.page.tap("#play-here-again");
+  await waitFirstFrame(second.page);
+  second.touch = await TouchScreen.attach(second.page);
+  await continueLevel1(second);
+  await until(second.page, "viewframe", "3", 3000);
+  assert.equal(await query(second.page, "held"), "13,14");
+
+  await frozen.send("Page.setWebLifecycleState", { state: "active" });
+  await untilShows(first.page, "moved");
+  assert.deepEqual(first.page.problems, []);
+  assert.deepEqual(second.page.problems, []);
+});
