@@ -1,7 +1,8 @@
 // Two tabs of one browser, sharing one IndexedDB: one plays at a time. The second waits and
 // writes nothing, even hidden; asked to play there, it makes the first save and stand aside,
 // then continues from what the first saved; the first can take the game back the same way.
-// A save copies its own record only, leaving what another tab saved meanwhile.
+// A save copies its own record only, leaving what another tab saved meanwhile. A tab that
+// does not answer has the game taken from it.
 // ESCAPE_WEB_SITE names the built site (build-web/site).
 "use strict";
 
@@ -116,19 +117,24 @@ test("a save writes its own record only: one another tab saved meanwhile stays",
   assert.deepEqual(await savedRecord(page, "Tarnwick-03"), other);
 });
 
-test("a tab that does not answer (frozen in the background) has the game taken from it", async () => {
-  const frozen = await game.context.newCDPSession(first.page);
-  await frozen.send("Page.setWebLifecycleState", { state: "frozen" });
+test("a tab that does not answer (its page stuck) has the game taken from it", async () => {
+  // The first tab's page does not get to run for longer than the second waits for an answer.
+  const stuck = first.page.evaluate(() => {
+    const end = Date.now() + 7000;
+    while (Date.now() < end);
+  });
+  let answered = false;
+  stuck.then(() => { answered = true; });
   await second.page.bringToFront();
   await second.page.tap("#play-here-again");
   await waitFirstFrame(second.page);
+  assert.equal(answered, false, "the second tab plays before the first could have answered");
+  await stuck;
+  await untilShows(first.page, "moved");
   second.touch = await TouchScreen.attach(second.page);
   await continueLevel1(second);
   await until(second.page, "viewframe", "3", 3000);
   assert.equal(await query(second.page, "held"), "13,14");
-
-  await frozen.send("Page.setWebLifecycleState", { state: "active" });
-  await untilShows(first.page, "moved");
   assert.deepEqual(first.page.problems, []);
   assert.deepEqual(second.page.problems, []);
 });

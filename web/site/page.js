@@ -92,7 +92,7 @@
   }
 
   function showSavesNotice(problem) {
-    var notice = byId("saves-notice");
+    var notice = byId("saves-notice").firstElementChild;
     if (problem) notice.textContent = problem === "quota"
       ? "Progress is not being saved: the browser's storage is full."
       : "Progress is not being saved: the browser's storage refused it.";
