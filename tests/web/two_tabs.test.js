@@ -2,7 +2,7 @@
 // writes nothing, even hidden; asked to play there, it makes the first save and stand aside,
 // then continues from what the first saved; the first can take the game back the same way.
 // A save copies its own record only, leaving what another tab saved meanwhile. A tab that
-// does not answer has the game taken from it.
+// does not answer has the game taken from it; one waiting gets it when the one that plays closes.
 // ESCAPE_WEB_SITE names the built site (build-web/site).
 "use strict";
 
@@ -137,4 +137,13 @@ test("a tab that does not answer (its page stuck) has the game taken from it", a
   assert.equal(await query(second.page, "held"), "13,14");
   assert.deepEqual(first.page.problems, []);
   assert.deepEqual(second.page.problems, []);
+});
+
+test("a tab waiting for the game gets it by itself once the tab that plays is closed", async () => {
+  const third = await openPage(game.context, game.site.url);
+  await untilShows(third, "elsewhere");
+  await second.page.close();
+  await waitFirstFrame(third);
+  assert.equal(await shows(third, "elsewhere"), false);
+  assert.deepEqual(third.problems, []);
 });

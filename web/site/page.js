@@ -150,7 +150,7 @@
       },
       onStandAside: standAside,
       onTaken: taken,
-    }, takeOver);
+    });
   }
 
   function requestWakeLock() {

@@ -3,6 +3,7 @@
 // may ask for it at once (takeOver): the tab that plays is asked over a BroadcastChannel to
 // save and stand aside, and when it does not answer in time (a frozen background tab) the
 // lock is taken from it. The tab it was taken from learns so and plays no further.
+// A tab that waits in line gets the game by itself once the tab that plays is closed.
 // Without Web Locks (older browsers) every tab plays, as before.
 // Plain JavaScript, loaded before page.js.
 window.escapePlayLock = (function () {
@@ -62,10 +63,9 @@ window.escapePlayLock = (function () {
   }
 
   return {
-    // Plays at once when no other tab does; otherwise tells onBusy and waits in line, asking
-    // for the game at once when takeOverAtOnce. handlers: onPlaying(), onBusy(),
-    // onStandAside() (a promise: saved), onTaken().
-    start: function (given, takeOverAtOnce) {
+    // Plays at once when no other tab does; otherwise tells onBusy and waits in line.
+    // handlers: onPlaying(), onBusy(), onStandAside() (a promise: saved), onTaken().
+    start: function (given) {
       handlers = given;
       if (!supported) return handlers.onPlaying();
       if (channel) channel.addEventListener("message", onMessage);
@@ -73,9 +73,8 @@ window.escapePlayLock = (function () {
       follow(navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
         answered = true;
         if (lock) return granted(lock);
-        handlers.onBusy();
         waitInLine();
-        if (takeOverAtOnce) window.escapePlayLock.takeOver();
+        handlers.onBusy();
         return null;
       }), function (error) {
         if (answered) return;
@@ -96,7 +95,6 @@ window.escapePlayLock = (function () {
           console.warn("escape-room: the play lock could not be taken: " + error);
         });
       }, ANSWER_MS);
-    },
-    holding: function () { return holding || !supported; }
+    }
   };
 })();
