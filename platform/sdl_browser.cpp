@@ -78,6 +78,15 @@ bool isInside(const std::filesystem::path& file, const std::filesystem::path& fo
     return f != file.end();
 }
 
+// The file `path` names once every "..", "." and link is resolved, if it is an existing
+// file inside `folder` (itself resolved).
+std::optional<std::filesystem::path> fileInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::canonical(path, error);
+    if (error || !std::filesystem::is_regular_file(file, error) || !isInside(file, folder)) return std::nullopt;
+    return file;
+}
+
 }  // namespace
 
 bool isOpenableUrl(std::string_view url) {
@@ -112,9 +121,16 @@ std::optional<std::string> pageAddressInFolder(std::string_view url, const std::
     std::error_code error;
     const std::filesystem::path base = std::filesystem::canonical(folder, error);
     if (error) return std::nullopt;
-    const std::filesystem::path file = std::filesystem::canonical(*path, error);
-    if (error || !std::filesystem::is_regular_file(file, error) || !isInside(file, base)) return std::nullopt;
-    return "file://" + encodedPath(file.string()) + (fragment.empty() ? "" : "#" + std::string(fragment));
+    const std::optional<std::filesystem::path> file = fileInside(*path, base);
+    if (!file) return std::nullopt;
+    if (fragment.empty()) return "file://" + encodedPath(file->string());
+    // Launchers hand a file address on as a path, without its fragment; the page's
+    // forwarding page for the place carries it instead, where there is one.
+    const std::filesystem::path forwarding = file->parent_path() / file->stem() / (std::string(fragment) + ".html");
+    if (const std::optional<std::filesystem::path> page = fileInside(forwarding, base)) {
+        return "file://" + encodedPath(page->string());
+    }
+    return "file://" + encodedPath(file->string()) + "#" + std::string(fragment);
 }
 
 void SdlBrowser::open(const std::string& url) {

@@ -22,6 +22,14 @@ bool isOpenableUrl(std::string_view url);
 // address's fragment when it is a plain name ("#step-14": letters, digits, '-', '_', '.'),
 // or nothing: for any other address, a query or another fragment, a malformed or
 // control-character escape, or an empty folder.
+//
+// A page with a fragment opens as its forwarding page for that place instead, where the
+// folder holds one: the file named after the fragment in the folder named after the page
+// without its extension (level-3.html#step-14: level-3/step-14.html), which moves on to the
+// page at the place itself. Desktop launchers (xdg-open outside GNOME and KDE) turn a file
+// address into a path and drop its fragment, so the launcher is handed a fragment-free
+// address. The forwarding page is held to the same test, resolved and inside the folder;
+// without one that passes it, the page's own address with its fragment is given.
 std::optional<std::string> pageAddressInFolder(std::string_view url, const std::filesystem::path& folder);
 
 class SdlBrowser : public BrowserService {

@@ -2,7 +2,9 @@
 // Writes the walkthrough pages into one folder: for each level its video, a page with the
 // steps in words (the walkthrough scenario's numbered comments) and a still of each step's
 // result (the runner's own `shot`, taken by a copy of the scenario with shots added), the
-// privacy page, the style sheet, the pages' script and the fonts they name. Beside them, in
+// privacy page, the style sheet, the pages' script and the fonts they name; in each level's
+// folder, beside the stills, a page for each step that forwards to the level's page there
+// (what the window opens, as launchers drop a file address's fragment). Beside them, in
 // the --steps folder, each level's table of steps (what each leaves in the level's state,
 // when it starts in the video), as levels/levelN/walkthrough_steps.json should hold it.
 //
@@ -17,7 +19,7 @@ const path = require("path");
 const { execFile } = require("child_process");
 const { readSteps } = require("./scenario_steps");
 const { markCounts, withProbes, readResults, stepTable, stepTableText } = require("./step_results");
-const { LEVELS, levelPage, levelPageName, pageFrame, stillName, videoName } = require("./pages");
+const { LEVELS, forwardingPage, forwardingPageName, levelPage, levelPageName, pageFrame, stillName, videoName } = require("./pages");
 
 const FONTS = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf"];
 
@@ -86,6 +88,7 @@ async function writeLevel(level, args) {
   fs.mkdirSync(path.dirname(stepsFile), { recursive: true });
   fs.writeFileSync(stepsFile, stepTableText(table));
 
+  for (const step of script.steps) fs.writeFileSync(path.join(args.out, forwardingPageName(level, step)), forwardingPage(level, step));
   // The page last: it exists only once everything it links does.
   fs.writeFileSync(path.join(args.out, levelPageName(level)), levelPage(level, script.steps, table.steps));
 }

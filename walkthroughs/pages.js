@@ -2,6 +2,9 @@
 // a still of the stage as the step leaves it) and the frame every page shares. A level's page
 // opened at a step (level-3.html#step-14, as the game's hint opens it) is folded to that
 // step by steps.js; each step carries its id and where the video shows it start for that.
+// Beside its stills, each step has a page of its own that only forwards to the level's page
+// at the step (level-3/step-14.html), which the window opens in its place: desktop
+// launchers hand a file address on as a path, dropping its fragment.
 "use strict";
 
 const GAME = "Tarnwick Escape";
@@ -28,21 +31,30 @@ function stepId(step) {
   return `step-${step.number}`;
 }
 
-function pageFrame({ title, current, body, script }) {
+// The page that forwards to a step, named as the window looks for it: the level page's
+// name without ".html" as its folder, the step's id as its name.
+function forwardingPageName(level, step) {
+  return `level-${level}/${stepId(step)}.html`;
+}
+
+// `root`: the way from the page's folder up to the folder of the pages ("../" from a level's
+// folder), before every address of the frame. `forwardTo`: where the page moves on at once.
+function pageFrame({ title, current, body, script, root = "", forwardTo }) {
   const links = LEVELS.map((level) => ({ href: levelPageName(level), label: `Room ${level}` }))
     .concat([{ href: "privacy.html", label: "Privacy" }])
     .map(({ href, label }) => {
       const here = href === current ? ' aria-current="page"' : "";
-      return `<a href="${escapeHtml(href)}"${here}>${escapeHtml(label)}</a>`;
+      return `<a href="${escapeHtml(root + href)}"${here}>${escapeHtml(label)}</a>`;
     })
     .join("\n    ");
+  const forward = forwardTo ? `\n<meta http-equiv="refresh" content="0; url=${escapeHtml(forwardTo)}">` : "";
   return `<!DOCTYPE html>
 <html lang="en">
 <head>
-<meta charset="utf-8">
+<meta charset="utf-8">${forward}
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>${escapeHtml(title)} · ${GAME}</title>
-<link rel="stylesheet" href="style.css">${script ? `\n<script src="${escapeHtml(script)}" defer></script>` : ""}
+<link rel="stylesheet" href="${escapeHtml(root)}style.css">${script ? `\n<script src="${escapeHtml(root + script)}" defer></script>` : ""}
 </head>
 <body>
 <div class="page">
@@ -84,4 +96,17 @@ ${items}
   return pageFrame({ title: `Room ${level} walkthrough`, current: levelPageName(level), body, script: "steps.js" });
 }
 
-module.exports = { LEVELS, escapeHtml, levelPage, levelPageName, pageFrame, stepId, stillName, videoName };
+// A step's forwarding page: the refresh moves on to the level's page at the step, and the
+// link does for a browser that refreshes nothing.
+function forwardingPage(level, step) {
+  const target = `../${levelPageName(level)}#${stepId(step)}`;
+  const body = `  <main>
+    <h1>Room ${level}: step ${step.number}</h1>
+    <p class="lead"><a href="${escapeHtml(target)}">Open the walkthrough at step ${step.number}</a></p>
+  </main>`;
+  return pageFrame({ title: `Room ${level} walkthrough, step ${step.number}`, body, root: "../", forwardTo: target });
+}
+
+module.exports = {
+  LEVELS, escapeHtml, forwardingPage, forwardingPageName, levelPage, levelPageName, pageFrame, stepId, stillName, videoName,
+};

@@ -1,7 +1,8 @@
 // The generated walkthrough folder (ESCAPE_PAGES_DIRS: one or more, separated by ":"): each
 // level's page links its video and a still of every step of its scenario, marks each step
 // with its id and its start in the video, and every address in every page and in the style
-// sheet names a file inside the folder.
+// sheet names a file inside the folder; beside the stills, each step has a page that forwards
+// to the level's page at that step.
 "use strict";
 
 const test = require("node:test");
@@ -9,7 +10,7 @@ const assert = require("node:assert");
 const fs = require("fs");
 const path = require("path");
 const { readSteps } = require("../../walkthroughs/scenario_steps");
-const { LEVELS, escapeHtml, stillName } = require("../../walkthroughs/pages");
+const { LEVELS, escapeHtml, forwardingPageName, stillName } = require("../../walkthroughs/pages");
 
 const folders = (process.env.ESCAPE_PAGES_DIRS || "").split(":").filter(Boolean);
 const scenarios = process.env.ESCAPE_SCENARIOS || path.join(__dirname, "..", "scenarios");
@@ -78,6 +79,34 @@ for (const folder of folders) {
       assert.deepStrictEqual(marked, table.steps.map(({ step, video }) => ({ step, video })));
       assert.ok(page.includes('<script src="steps.js" defer></script>'));
       assert.ok(fs.readFileSync(path.join(folder, "steps.js"), "utf8").includes("#step-"));
+    });
+
+    // What the window opens for the hint, as the desktop's launcher would drop the step of
+    // level-N.html#step-K: level-N/step-K.html, which forwards there by refresh and by link.
+    test(`${folder}: each step of level ${level} has its page forwarding to the level's page at the step`, () => {
+      const steps = readSteps(fs.readFileSync(path.join(scenarios, `level${level}`, "walkthrough.scn"), "utf8")).steps;
+      const levelPage = fs.readFileSync(path.join(folder, `level-${level}.html`), "utf8");
+      const forwarding = fs.readdirSync(path.join(folder, `level-${level}`)).filter((name) => name.endsWith(".html"));
+      assert.deepStrictEqual(forwarding.sort(), steps.map((step) => path.basename(forwardingPageName(level, step))).sort());
+      for (const step of steps) {
+        const name = forwardingPageName(level, step);
+        assert.strictEqual(name, `level-${level}/step-${step.number}.html`);
+        const file = path.join(folder, name);
+        const text = fs.readFileSync(file, "utf8");
+        const target = `../level-${level}.html#step-${step.number}`;
+        const refresh = [...text.matchAll(/<meta http-equiv="refresh" content="0; url=([^"]*)">/g)].map((m) => m[1]);
+        assert.deepStrictEqual(refresh, [target], `${name}'s refresh`);
+        assert.ok(text.includes(`<a href="${target}">`), `${name} links its step`);
+        assert.ok(levelPage.includes(`<li id="step-${step.number}"`), `level-${level}.html has no step ${step.number}`);
+        assert.ok(text.includes('<link rel="stylesheet" href="../style.css">'), `${name}'s style sheet`);
+        assert.match(text, new RegExp(`<title>Room ${level} walkthrough, step ${step.number} · `));
+        for (const address of addresses(file)) {
+          const [bare, fragment] = address.split("#");
+          const { error } = resolveInside(folder, file, bare);
+          assert.strictEqual(error, undefined, `${name}: "${address}" ${error}`);
+          if (fragment !== undefined) assert.strictEqual(address, target, `${name} links only its own step`);
+        }
+      }
     });
   }
 }

@@ -105,3 +105,15 @@ test("each step of the page carries its id and its start in the video, and the p
   assert.ok(page.includes('<li id="step-3" value="3" data-video="41">'), page);
   assert.ok(page.includes('<script src="steps.js" defer></script>'));
 });
+
+test("a step's forwarding page moves on to the level's page at the step, by refresh and by link", () => {
+  const { forwardingPage, forwardingPageName } = require("../../walkthroughs/pages");
+  const step = readSteps(SCENARIO).steps[1];
+  assert.strictEqual(forwardingPageName(2, step), "level-2/step-3.html");
+  const page = forwardingPage(2, step);
+  assert.ok(page.includes('<meta http-equiv="refresh" content="0; url=../level-2.html#step-3">'), page);
+  assert.ok(page.includes('<a href="../level-2.html#step-3">'), page);
+  assert.ok(page.includes('<link rel="stylesheet" href="../style.css">') && page.includes('<a href="../privacy.html">'), page);
+  assert.ok(!page.includes("<script"), "no script: it forwards without one");
+  assert.ok(!levelPage(2, [step]).includes("http-equiv"), "the level's page itself forwards nowhere");
+});

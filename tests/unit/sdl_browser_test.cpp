@@ -53,24 +53,29 @@ TEST(SdlBrowserTest, RefusedAddressIsOnlyALogLine) {
 
 // The game's pages folder beside a file and a folder outside it, reached by "..", by an
 // encoded "..", by symbolic links inside the folder and by a sibling whose name only
-// starts like the folder's.
+// starts like the folder's. Level 1's page has a forwarding page for step 2; those for
+// steps 3 and 4 lead out of the folder by links, that for step 5 is a folder, and the
+// page "linked.html" has its forwarding folder linked outside.
 class PageFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
         root = fs::canonical(test_support::freshDataDir("sdl_browser_pages"));
         pages = root / "walkthroughs";
-        fs::create_directories(pages / "level-1");
+        fs::create_directories(pages / "level-1" / "step-5.html");
         fs::create_directories(root / "elsewhere");
         fs::create_directories(root / "walkthroughs-old");
         for (const fs::path& file : {pages / "level-1.html", pages / "level-1" / "step01.png", pages / "a b%.html",
-                                     root / "outside.html", root / "elsewhere" / "secret.html",
+                                     pages / "level-1" / "step-2.html", pages / "linked.html", root / "outside.html",
+                                     root / "elsewhere" / "secret.html", root / "elsewhere" / "step-2.html",
                                      root / "walkthroughs-old" / "level-1.html"}) {
             std::ofstream(file) << "page";
         }
         fs::create_symlink(root / "outside.html", pages / "escape.html");
         fs::create_directory_symlink(root / "elsewhere", pages / "linked");
         fs::create_symlink(pages / "level-1.html", pages / "alias.html");
+        fs::create_symlink(root / "outside.html", pages / "level-1" / "step-3.html");
+        fs::create_symlink("../../outside.html", pages / "level-1" / "step-4.html");
     }
     void TearDown() override { std::filesystem::remove_all(root); }
 
@@ -105,8 +110,19 @@ TEST_F(PageFolderTest, OpensOnlyExistingFilesInsideTheFolder) {
         {base + "/missing.html", std::nullopt},
         {base + "/a b%.html", std::nullopt},
         {base + "/level-1.html?x=1", std::nullopt},
-        {base + "/level-1.html#step-14", page + "#step-14"},
+        {base + "/level-1.html#step-14", page + "#step-14"},  // no forwarding page for it
         {base + "/level-1/../level-1.html#top", page + "#top"},
+        {base + "/level-1.html#step-2", base + "/level-1/step-2.html"},
+        {base + "/level-1/../level-1.html#step-2", base + "/level-1/step-2.html"},
+        {base + "/alias.html#step-2", base + "/level-1/step-2.html"},  // the forwarding page of what it names
+        {base + "/level-1/step-2.html", base + "/level-1/step-2.html"},
+        {base + "/level-1.html#step-3", page + "#step-3"},
+        {base + "/level-1.html#step-4", page + "#step-4"},
+        {base + "/level-1.html#step-5", page + "#step-5"},
+        {base + "/level-1.html#step-2.html", page + "#step-2.html"},
+        {base + "/level-1.html#..", page + "#.."},
+        {base + "/linked.html#step-2", base + "/linked.html#step-2"},
+        {base + "/linked/step-2.html", std::nullopt},
         {base + "/level-1.html#", std::nullopt},
         {base + "/level-1.html#step 14", std::nullopt},
         {base + "/level-1.html#step%2014", std::nullopt},
