@@ -16,6 +16,7 @@
 #include "app/saved_records.h"
 #include "app/stage_picture.h"
 #include "app/state_queries.h"
+#include "platform/file_reading.h"
 
 namespace app {
 namespace {
@@ -125,16 +126,17 @@ void ScenarioRunner::startSession() {
 }
 
 int ScenarioRunner::runFile(const std::filesystem::path& script) {
-    // A directory opens like a file and then fails to read: that, like any failed read, is
-    // no script, not an empty one.
-    std::ifstream in(script);
-    std::vector<std::string> lines;
-    std::string line;
-    while (in && std::getline(in, line)) lines.push_back(line);
-    if (!in.is_open() || in.bad()) {
-        out_ << "error: cannot read script " << script.string() << "\n";
+    std::string problem;
+    const std::optional<std::string> text = platform::readRegularFile(script, kMaxScriptBytes, problem);
+    if (!text) {
+        out_ << "error: cannot read script " << script.string() << ": " << problem << "\n";
         return 2;
     }
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text->find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text->substr(at, end - at));
+    if (at < text->size()) lines.push_back(text->substr(at));
     return run(lines);
 }
 

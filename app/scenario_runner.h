@@ -1,6 +1,7 @@
 #pragma once
 // The headless host: plays a scripted session of the game on a virtual clock and checks
 // what it sees. The script language is a stable interface for tests, QA and benchmarks.
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -32,7 +33,13 @@ public:
     // Runs a script; returns the exit status: 0 all checks passed, 1 a check failed, 2 the
     // script itself is wrong.
     int run(const std::vector<std::string>& lines);
+    // Runs a script file; one that is not a regular file of at most kMaxScriptBytes is
+    // refused with status 2 ("error: cannot read script FILE: is a directory").
     int runFile(const std::filesystem::path& script);
+
+    // The longest level's walkthrough is under 15 KB: 1 MB is any script a person or a
+    // recording writes, and keeps something like /dev/zero from growing without end.
+    static constexpr std::uintmax_t kMaxScriptBytes = 1 << 20;
 
     int passed() const { return passed_; }
     int failed() const { return failed_; }

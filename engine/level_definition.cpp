@@ -1,5 +1,6 @@
 #include "engine/level_definition.h"
 
+#include "engine/level_limits.h"
 #include "platform/json_reader.h"
 
 namespace engine {
@@ -7,14 +8,17 @@ namespace {
 
 using platform::DataNode;
 
-// A table value as it sits in a use row: numbers, texts and nested lists, each nested
-// list given its placeholder at element 0 like the row itself.
-Value tableValue(const DataNode& v) {
+// A table value as it sits in a use row or a window rule: a number, a text or a list, each
+// list given its placeholder at element 0 like the row itself. `depth` counts the lists that
+// hold it.
+Value tableValue(const DataNode& v, int depth) {
     if (v.json().is_number()) return Value(v.number());
     if (v.json().is_string()) return Value(v.text());
     if (v.json().is_array()) {
+        if (depth > level_limits::kUseNesting)
+            v.fail("lists nested more than " + std::to_string(level_limits::kUseNesting) + " deep");
         List list{Value("")};
-        for (const DataNode& e : v.list()) list.push_back(tableValue(e));
+        for (const DataNode& e : v.list(level_limits::kUseEntries)) list.push_back(tableValue(e, depth + 1));
         return Value(list);
     }
     v.fail("expected a number, a text or a list");
@@ -35,7 +39,7 @@ int numbered(const std::pair<std::string, DataNode>& member, int last, const cha
 }
 
 void readViews(const DataNode& views, LevelDefinition& d) {
-    const std::vector<DataNode> list = views.list("a list of views");
+    const std::vector<DataNode> list = views.list(level_limits::kViews, "a list of views");
     if (list.empty()) views.fail("expected a list of views");
     d.views = int(list.size());
     d.spotRanges.assign(1, {0, 0});
@@ -43,8 +47,13 @@ void readViews(const DataNode& views, LevelDefinition& d) {
     d.GME_LBLARR.assign(2, {});
     for (std::size_t i = 0; i < list.size(); ++i) {
         const DataNode& v = list[i].object({"spots", "arrows", "to", "items"}, "a view object");
+        // The zoom shots are numbered on from view to view, so the last view's last is their count.
         const std::vector<int> spots = v["spots"].integers();
+        const int first = d.spotRanges.back().second + 1;
         if (spots.size() != 2) v["spots"].fail("expected [first, last]");
+        if (spots[0] != first || spots[1] < first || spots[1] > level_limits::kZoomShots)
+            v["spots"].fail("expected [" + std::to_string(first) + ", last] with last from " + std::to_string(first) +
+                            " to " + std::to_string(level_limits::kZoomShots));
         d.spotRanges.push_back({spots[0], spots[1]});
         std::vector<int> arrows = v["arrows"].integers();
         if (arrows.size() != 4) v["arrows"].fail("expected [right, left, up, down]");
@@ -53,7 +62,11 @@ void readViews(const DataNode& views, LevelDefinition& d) {
         const std::vector<DataNode> to = v["to"].list("[right label, left label] (0 for none)");
         if (to.size() != 2) v["to"].fail("expected [right label, left label] (0 for none)");
         d.GME_LBLARR.push_back({"", destination(to[0]), destination(to[1]), "", ""});
-        if (v.has("items")) d.itemsInView[int(i) + 1] = v["items"].integers();
+        if (v.has("items")) {
+            std::vector<int>& items = d.itemsInView[int(i) + 1];
+            for (const DataNode& item : v["items"].list(d.items, "a list of whole numbers"))
+                items.push_back(item.integer(1, d.items));
+        }
     }
     d.zoomShots = d.spotRanges.back().second;
 }
@@ -62,7 +75,7 @@ void readCompletion(const DataNode& completion, LevelDefinition& d) {
     d.completion.assign(d.zoomShots + 1, {});
     for (const auto& member : completion.members("an object of zoom shot: rules")) {
         int shot = numbered(member, d.zoomShots, "zoom shot");
-        for (const DataNode& ref : member.second.list("a list of rules")) {
+        for (const DataNode& ref : member.second.list(level_limits::kRuleValues, "a list of rules")) {
             const std::vector<DataNode> pair = ref.list("[\"flag\" or \"item\", number]");
             if (pair.size() != 2 || !pair[0].json().is_string()) ref.fail("expected [\"flag\" or \"item\", number]");
             std::string kind = pair[0].text();
@@ -78,12 +91,12 @@ void readCompletion(const DataNode& completion, LevelDefinition& d) {
 }
 
 void readWindows(const DataNode& windows, LevelDefinition& d) {
-    for (const DataNode& node : windows.list("a list of windows")) {
+    for (const DataNode& node : windows.list(level_limits::kWindows, "a list of windows")) {
         const DataNode& w = node.object({"item", "kinds", "values"}, "a window object");
-        d.GME_IN_WIN_ARR.push_back(w["item"].integer());
+        d.GME_IN_WIN_ARR.push_back(w["item"].integer(1, d.items));
         WindowRule rule;
-        rule.kinds = w["kinds"].integers();
-        for (const DataNode& v : w["values"].list()) rule.values.push_back(tableValue(v));
+        rule.kinds = w["kinds"].integers(level_limits::kWindowRuleEntries);
+        for (const DataNode& v : w["values"].list(level_limits::kWindowRuleEntries)) rule.values.push_back(tableValue(v, 1));
         if (rule.kinds.size() != rule.values.size()) w.fail("kinds and values differ in length");
         d.GME_IN_WIN_OBJ_ARR.push_back(rule);
     }
@@ -98,22 +111,27 @@ LevelDefinition readLevelDefinition(const DataNode& doc) {
     LevelDefinition d;
     d.level = doc["level"].integer(1, 1000);
     d.recordName = doc["record"].text();
-    d.items = doc["items"].integer(1, 1000);
-    d.flags = doc["flags"].integer(1, 1000);
+    // The name is the saved game's file name: it must be one the record store keeps in a
+    // file of its own in its directory, never a path.
+    if (!platform::RecordStore::isValidName(d.recordName))
+        doc["record"].fail("expected a record name of 1 to 64 letters, digits, _ and -");
+    d.items = doc["items"].integer(1, level_limits::kItems);
+    d.flags = doc["flags"].integer(1, level_limits::kFlags);
     d.ownA3RoomLook = doc.booleanOr("ownA3RoomLook", false);
     readViews(doc["views"], d);
 
     d.copies.assign(d.items + 1, 1);
     if (doc.has("copies"))
         for (const auto& member : doc["copies"].members("an object of item: copies"))
-            d.copies[numbered(member, d.items, "item")] = member.second.integer();
+            d.copies[numbered(member, d.items, "item")] = member.second.integer(1, level_limits::kCopies);
 
     // Use rows are written without their placeholder; element 1 is the use kind.
     d.OBJECT_PROC_ARR.assign(d.items + 1, List{Value("")});
     for (const auto& member : doc["uses"].members("an object of item: use row")) {
         int item = numbered(member, d.items, "item");
-        member.second.list("a use row");
-        d.OBJECT_PROC_ARR[item] = tableValue(member.second).asList();
+        List& row = d.OBJECT_PROC_ARR[item];
+        for (const DataNode& e : member.second.list(level_limits::kUseRowLength, "a use row"))
+            row.push_back(tableValue(e, 1));
     }
 
     readCompletion(doc["completion"], d);
@@ -131,7 +149,7 @@ std::optional<LevelDefinition> loadLevelDefinition(const std::filesystem::path& 
 std::optional<LevelDefinition> loadLevelDefinition(const std::filesystem::path& file, const std::string& name,
                                                    std::string& error) {
     try {
-        platform::Json doc = platform::readJsonFile(file, name);
+        platform::Json doc = platform::readJsonFile(file, name, level_limits::kFileBytes);
         return readLevelDefinition(DataNode(doc, {name, ""}));
     } catch (const platform::DataError& e) {
         error = e.what();

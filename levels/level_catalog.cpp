@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/level_factory.h"
+#include "engine/level_limits.h"
 #include "levels/level1/level1.h"
 #include "levels/level2/level2.h"
 #include "levels/level3/level3.h"
@@ -41,12 +42,18 @@ std::string levelFileName(const std::filesystem::path& folder, int level, const 
 
 std::optional<LevelData> loadLevel(int level, std::string& error,
                                    const std::filesystem::path& folder = ESCAPE_LEVELS_DIR) {
-    auto tables = engine::loadLevelDefinition(levelFile(folder, level, "tables.json"),
-                                              levelFileName(folder, level, "tables.json"), error);
+    const std::string tablesName = levelFileName(folder, level, "tables.json");
+    auto tables = engine::loadLevelDefinition(levelFile(folder, level, "tables.json"), tablesName, error);
     if (!tables) return std::nullopt;
     try {
+        // The folder says which level the data is; a file copied from another level's folder
+        // and left unchanged would play that level's record and content here.
+        if (tables->level != level)
+            platform::Place{tablesName, "level"}.fail(std::to_string(tables->level) + " is not the level of its folder, level" +
+                                                      std::to_string(level));
         const std::string name = levelFileName(folder, level, "puzzles.json");
-        platform::Json file = platform::readJsonFile(levelFile(folder, level, "puzzles.json"), name);
+        platform::Json file =
+            platform::readJsonFile(levelFile(folder, level, "puzzles.json"), name, engine::level_limits::kFileBytes);
         puzzles::PuzzleSet set = puzzles::readPuzzleSet(platform::DataNode(file, {name, ""}), *tables);
         auto walkthrough = readWalkthroughSteps(levelFile(folder, level, "walkthrough_steps.json"),
                                                 levelFileName(folder, level, "walkthrough_steps.json"), *tables);
@@ -55,6 +62,19 @@ std::optional<LevelData> loadLevel(int level, std::string& error,
         error = e.what();
         return std::nullopt;
     }
+}
+
+// Two levels sharing a record would save over each other's games: false with the message
+// when `data`, read from `folder`, has the record of another level among `others`.
+bool hasOwnRecord(int level, const LevelData& data, const std::array<std::optional<LevelData>, 4>& others,
+                  const std::filesystem::path& folder, std::string& error) {
+    for (int other : kLevels) {
+        if (other == level || !others[other] || others[other]->tables.recordName != data.tables.recordName) continue;
+        error = platform::Place{levelFileName(folder, level, "tables.json"), "record"}.where() + ": \"" +
+                data.tables.recordName + "\" is already level " + std::to_string(other) + "'s record";
+        return false;
+    }
+    return true;
 }
 
 const LevelData& loaded(int level) {
@@ -66,11 +86,13 @@ const LevelData& loaded(int level) {
 }  // namespace
 
 bool loadLevelCatalog(std::string& error) {
+    // All levels are read and checked together before any replaces what the catalog holds.
+    std::array<std::optional<LevelData>, 4> read;
     for (int level : kLevels) {
-        auto data = loadLevel(level, error);
-        if (!data) return false;
-        catalog()[level] = std::move(*data);
+        read[level] = loadLevel(level, error);
+        if (!read[level] || !hasOwnRecord(level, *read[level], read, ESCAPE_LEVELS_DIR, error)) return false;
     }
+    for (int level : kLevels) catalog()[level] = std::move(read[level]);
     return true;
 }
 
@@ -80,7 +102,7 @@ bool loadLevelData(int level, const std::filesystem::path& folder, std::string& 
         return false;
     }
     auto data = loadLevel(level, error, folder);
-    if (!data) return false;
+    if (!data || !hasOwnRecord(level, *data, catalog(), folder, error)) return false;
     catalog()[level] = std::move(*data);
     return true;
 }

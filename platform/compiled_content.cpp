@@ -4,9 +4,10 @@
 #include <cmath>
 #include <concepts>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <type_traits>
+
+#include "platform/file_reading.h"
 
 namespace platform {
 namespace {
@@ -328,6 +329,13 @@ struct Header {
     std::uint64_t digest = 0, size = 0, checksum = 0;
 };
 
+std::string readWhole(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+    std::string problem;
+    std::optional<std::string> bytes = readRegularFile(file, maxBytes, problem);
+    if (!bytes) throw ContentError(file.string() + ": " + problem);
+    return std::move(*bytes);
+}
+
 template <class T>
 T at(std::string_view bytes, std::size_t offset) {
     T v;
@@ -358,19 +366,13 @@ std::uint64_t CompiledContent::checksum(std::string_view bytes, std::uint64_t se
 }
 
 std::string CompiledContent::readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    std::string bytes(ec ? 0 : size, '\0');
-    if (!in || ec || !in.read(bytes.data(), std::streamsize(bytes.size())))
-        throw ContentError(file.string() + ": cannot be read");
-    return bytes;
+    return readWhole(file, kMaxFileBytes);
 }
 
 std::uint64_t CompiledContent::digestOf(const std::filesystem::path& directory) {
     std::uint64_t digest = kFormat;
     for (const auto& file : Library::contentFiles(directory)) {
-        const std::string bytes = readFile(file);
+        const std::string bytes = readWhole(file, Library::kMaxFileBytes);
         // The name counts too: a file moved to another folder loads in another order.
         digest = checksum(file.lexically_relative(directory).generic_string(), digest);
         digest = checksum(bytes, digest);
@@ -390,7 +392,7 @@ std::string CompiledContent::seal(std::string_view body, std::uint64_t digest) {
     std::string out(kMark, sizeof kMark);
     auto put = [&](auto v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
     put(kFormat);
-    put(std::uint32_t(0));
+    put(std::uint32_t(0));  // padding, which the reader requires to be zero
     put(digest);
     put(std::uint64_t(body.size()));
     put(checksum(body));
@@ -408,6 +410,9 @@ void CompiledContent::read(Library& library, std::string_view bytes, const std::
     if (h.format != kFormat)
         refuse("compiled in format " + std::to_string(h.format) + ", this build reads format " +
                std::to_string(kFormat));
+    // Four bytes keep the numbers after them aligned; they are written as zeros, and anything
+    // else there is damage that the checksum, which covers only the content, would not see.
+    if (at<std::uint32_t>(bytes, 12) != 0) refuse("damaged: its header's padding (bytes 12 to 15) is not zero");
     const std::uint64_t held = bytes.size() - kHeaderSize;
     if (h.size != held)
         refuse("damaged: " + std::string(h.size > held ? "truncated, " : "longer than written, ") +
@@ -421,6 +426,8 @@ void CompiledContent::read(Library& library, std::string_view bytes, const std::
     in.value(loaded.frameRate_);
     if (loaded.frameRate_ < 1 || loaded.frameRate_ > 240) in.fail("a frame rate outside 1-240");
     const std::size_t symbols = in.count(25);
+    // A library of nothing is no content the game could start with, however sound the file.
+    if (symbols == 0) refuse("holds no symbols");
     for (std::size_t i = 0; i < symbols; ++i) {
         auto symbol = std::make_unique<Symbol>();
         walk(in, *symbol);

@@ -24,8 +24,10 @@ struct ContentLocation {
 std::optional<std::string> loadContent(Library& library, const ContentLocation& where);
 
 // Writes the library, loaded from `sources`, as the compiled file `file` built from them,
-// through a temporary file renamed into place, so that a build stopped midway leaves no half
-// file. Throws ContentError.
+// through a temporary file ("file.part") synced and renamed into place, so that a build
+// stopped midway leaves no half file. Throws ContentError, with the system's reason, when the
+// file cannot be written (the temporary file then removed), and without writing anything when
+// the library is empty or `file` exists and is not a regular file.
 void writeCompiledContent(const Library& library, std::uint64_t sourceDigest, const std::filesystem::path& file);
 
 }  // namespace platform

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
+
+#include "platform/file_reading.h"
 
 namespace platform {
 namespace {
@@ -102,12 +103,11 @@ Json parseJson(const std::string& content, const std::string& name) {
     }
 }
 
-Json readJsonFile(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(name + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseJson(ss.str(), name);
+Json readJsonFile(const std::filesystem::path& file, const std::string& name, std::uintmax_t maxBytes) {
+    std::string problem;
+    std::optional<std::string> content = readRegularFile(file, maxBytes, problem);
+    if (!content) throw DataError(name + ": " + problem);
+    return parseJson(*content, name);
 }
 
 const DataNode& DataNode::object(std::initializer_list<const char*> keys, const std::string& what) const {
@@ -139,9 +139,19 @@ std::vector<DataNode> DataNode::list(const std::string& what) const {
     return out;
 }
 
-std::vector<int> DataNode::integers() const {
+std::vector<DataNode> DataNode::list(int most, const std::string& what) const {
+    if (!value_->is_array()) fail("expected " + what);
+    // Checked before the elements are gathered, so that a list far too long costs nothing.
+    if (value_->size() > std::size_t(std::max(most, 0)))
+        fail("has " + std::to_string(value_->size()) + " entries; at most " + std::to_string(most));
+    return list(what);
+}
+
+std::vector<int> DataNode::integers() const { return integers(std::numeric_limits<int>::max()); }
+
+std::vector<int> DataNode::integers(int most) const {
     std::vector<int> out;
-    for (const DataNode& n : list("a list of whole numbers")) out.push_back(n.integer());
+    for (const DataNode& n : list(most, "a list of whole numbers")) out.push_back(n.integer());
     return out;
 }
 

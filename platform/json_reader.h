@@ -5,6 +5,7 @@
 // list the keys an object may have; any other key is an error, so a misspelt key is never
 // silently ignored.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <stdexcept>
@@ -45,10 +46,11 @@ int wholeNumber(const Json& v, const Place& at);     // expected a whole number
 std::string text(const Json& v, const Place& at);    // expected a text
 bool boolean(const Json& v, const Place& at);        // expected true or false
 
-// A file's text as JSON ("not valid JSON: ..."), and a file read and parsed ("cannot be
-// read"). `name` is what messages call the file.
+// A file's text as JSON ("not valid JSON: ..."), and a regular file of at most `maxBytes`
+// read and parsed ("is a directory", "cannot be read: ...": platform/file_reading.h). `name`
+// is what messages call the file.
 Json parseJson(const std::string& text, const std::string& name);
-Json readJsonFile(const std::filesystem::path& file, const std::string& name);
+Json readJsonFile(const std::filesystem::path& file, const std::string& name, std::uintmax_t maxBytes);
 
 // A value with its place, for readers of small data files: typed getters that fail at the
 // value's place, and objects whose keys are checked against the reader's list.
@@ -81,9 +83,12 @@ public:
     }
     bool booleanOr(const char* key, bool fallback) const { return has(key) ? (*this)[key].boolean() : fallback; }
 
-    // The elements of a list (else: expected `what`), and a list of whole numbers.
+    // The elements of a list (else: expected `what`), and a list of whole numbers; with
+    // `most`, a longer list fails ("has 65 entries; at most 64").
     std::vector<DataNode> list(const std::string& what = "a list") const;
+    std::vector<DataNode> list(int most, const std::string& what = "a list") const;
     std::vector<int> integers() const;
+    std::vector<int> integers(int most) const;
     // The members of an object (else: expected `what`), in key order.
     std::vector<std::pair<std::string, DataNode>> members(const std::string& what = "an object") const;
     // A member's key read as a whole number of 1 or more ("3" in {"3": ...}); else: expected

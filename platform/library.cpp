@@ -460,7 +460,7 @@ void Library::loadDocument(const Json& doc, const std::string& fileName) {
 }
 
 void Library::loadDirectory(const std::filesystem::path& directory) {
-    for (const auto& f : contentFiles(directory)) loadDocument(readJsonFile(f, f.string()), f.string());
+    for (const auto& f : contentFiles(directory)) loadDocument(readJsonFile(f, f.string(), kMaxFileBytes), f.string());
     resolve();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The clip library: every symbol of the content files under assets/, loaded at start-up.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,6 +29,8 @@ public:
     // The longest chain of symbols placed in symbols that loads: every walk over the clip
     // tree recurses once per level. Authored content nests about ten deep.
     static constexpr int kMaxNesting = 256;
+    // The largest content file that loads: the largest authored one is under 400 KB.
+    static constexpr std::uintmax_t kMaxFileBytes = 16 << 20;
 
     // Loads every *.json file of the directory (sorted by name). Throws ContentError.
     void loadDirectory(const std::filesystem::path& directory);

@@ -1,7 +1,6 @@
 #include "platform/record_store.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <system_error>
+
+#include "platform/file_reading.h"
 
 namespace platform {
 namespace {
@@ -27,16 +28,6 @@ constexpr int maxRejectedFiles = 1000;
 // record can be is not one, and reading it whole would only cost memory and time at every
 // start; 1 MB is still a hundred times more than the largest level's tables could fill.
 constexpr std::uintmax_t maxRecordBytes = 1 << 20;
-
-bool isValidName(const std::string& name) {
-    if (name.empty() || name.size() > maxNameLength) return false;
-    for (char c : name) {
-        bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '_' || c == '-';
-        if (!allowed) return false;
-    }
-    return true;
-}
 
 fs::path temporaryPath(const fs::path& file) {
     fs::path temporary = file;
@@ -120,42 +111,9 @@ std::optional<std::map<std::string, RecordValue>> parseRecord(const std::string&
 
 // Only a regular file is a record. Anything else in its place (a FIFO that would block the
 // game for good, a device such as /dev/zero that never ends, a directory) is a bad record.
-// The type is checked before opening, so a device is not even opened, and again on the open
-// descriptor, which is what is actually read; O_NONBLOCK keeps the open itself from waiting
-// on a FIFO that appeared in between.
 std::optional<std::string> readFile(const fs::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        static_cast<std::uintmax_t>(info.st_size) > maxRecordBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[16384];
-    bool ok = true;
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count > 0) {
-            text.append(buffer, static_cast<std::size_t>(count));
-            // The file may grow while it is read: the cap holds for what is read, not only
-            // for the size it had when opened.
-            if (text.size() > maxRecordBytes) {
-                ok = false;
-                break;
-            }
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ok = false;
-            break;
-        }
-    }
-    ::close(fd);
-    if (!ok) return std::nullopt;
-    return text;
+    std::string problem;
+    return readRegularFile(path, maxRecordBytes, problem);
 }
 
 bool writeAndSync(const fs::path& path, const std::string& content) {
@@ -321,6 +279,16 @@ void Record::load() {
     } catch (...) {
     }
     discard();
+}
+
+bool RecordStore::isValidName(const std::string& name) {
+    if (name.empty() || name.size() > maxNameLength) return false;
+    for (char c : name) {
+        bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '-';
+        if (!allowed) return false;
+    }
+    return true;
 }
 
 RecordStore::RecordStore(std::filesystem::path directory, BeforeReplace beforeReplace)

@@ -102,8 +102,10 @@ public:
     RecordStore& operator=(const RecordStore&) = delete;
 
     // Reads the record's file on first open; later opens of the name give the same object.
-    // Names are 1 to 64 of [A-Za-z0-9_-]; any other name gives a record kept in memory only.
+    // A name that is not valid (below) gives a record kept in memory only.
     Record& open(const std::string& name);
+    // Whether a record of this name is kept in a file: 1 to 64 of [A-Za-z0-9_-].
+    static bool isValidName(const std::string& name);
     // Tells `callback` of every change to a record's file from now on.
     void onFilesChanged(FilesChanged callback) { filesChanged_ = std::move(callback); }
 

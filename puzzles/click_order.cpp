@@ -148,8 +148,9 @@ ClickOrder readClickOrder(const platform::DataNode& v, const PuzzleLevel& level)
     p.level = level.level();
     p.zoomShot = level.zoomShot(v["zoomShot"]);
     p.view = level.view(v["view"]);
-    p.buttons = v["buttons"].integer(1, 1000);
-    for (const platform::DataNode& b : v["order"].list("a list of buttons")) p.order.push_back(b.integer(1, p.buttons));
+    p.buttons = v["buttons"].integer(1, engine::level_limits::kButtons);
+    for (const platform::DataNode& b : v["order"].list(engine::level_limits::kOrderTaps, "a list of buttons"))
+        p.order.push_back(b.integer(1, p.buttons));
     if (p.order.empty()) v["order"].fail("expected a list of buttons");
     p.precondition = level.flag(v["precondition"]);
     p.pressedFrame = v.booleanOr("pressedFrame", p.pressedFrame);

@@ -108,8 +108,8 @@ DialLock readDialLock(const platform::DataNode& v, const PuzzleLevel& level) {
     d.level = level.level();
     d.zoomShot = level.zoomShot(v["zoomShot"]);
     d.view = level.view(v["view"]);
-    d.wrapFrame = v["wrapFrame"].integer(2, 1000);
-    d.solution = v["solution"].integers();
+    d.wrapFrame = v["wrapFrame"].integer(2, engine::level_limits::kDialWrapFrame);
+    d.solution = v["solution"].integers(engine::level_limits::kDials);
     if (d.solution.empty()) v["solution"].fail("expected a frame for each dial");
     // Frame W is never shown, so a code needing it could never be entered.
     for (std::size_t i = 0; i < d.solution.size(); ++i)

@@ -6,13 +6,13 @@ using platform::DataNode;
 
 std::vector<int> PuzzleLevel::flags(const DataNode& v) const {
     std::vector<int> out;
-    for (const DataNode& f : v.list("a list of flags")) out.push_back(flag(f));
+    for (const DataNode& f : v.list(engine::level_limits::kListedNumbers, "a list of flags")) out.push_back(flag(f));
     return out;
 }
 
 std::vector<int> PuzzleLevel::items(const DataNode& v) const {
     std::vector<int> out;
-    for (const DataNode& i : v.list("a list of items")) out.push_back(item(i));
+    for (const DataNode& i : v.list(engine::level_limits::kListedNumbers, "a list of items")) out.push_back(item(i));
     return out;
 }
 
@@ -42,7 +42,7 @@ RoomLook::Form readRoomLookForm(const DataNode& v) {
 
 std::vector<SubTarget> readSubTargets(const DataNode& v, const PuzzleLevel& level) {
     std::vector<SubTarget> out;
-    for (const DataNode& pair : v.list("a list of [item, flag]")) {
+    for (const DataNode& pair : v.list(engine::level_limits::kListedNumbers, "a list of [item, flag]")) {
         const std::vector<DataNode> p = pair.list("[item, flag]");
         if (p.size() != 2) pair.fail("expected [item, flag]");
         out.push_back({level.item(p[0]), level.flag(p[1])});
@@ -77,7 +77,7 @@ RoomLook readRoomLook(const DataNode& instance, const PuzzleLevel& level, int so
     const DataNode v = instance["roomLook"];
     v.object({"form", "looks", "prizeCopies", "subTargets"}, "a room look object");
     if (v.has("form")) look.form = readRoomLookForm(v["form"]);
-    for (const DataNode& pair : v["looks"].list("a list of [flag, label]")) {
+    for (const DataNode& pair : v["looks"].list(engine::level_limits::kListedNumbers, "a list of [flag, label]")) {
         const std::vector<DataNode> p = pair.list("[flag, label]");
         if (p.size() != 2) pair.fail("expected [flag, label]");
         look.looks.push_back({level.flag(p[0]), p[1].text()});

@@ -1,11 +1,12 @@
 #pragma once
 // Reading puzzle instances from a level's data (levels/level<k>/puzzles.json): what every
 // puzzle kind's reader shares. Numbers are checked against the level's tables (a flag, an
-// item, a zoom shot or a view the level does not have is an error at its place), and the
-// level-wide settings the kinds use travel with them.
+// item, a zoom shot or a view the level does not have is an error at its place), counts are
+// held to engine/level_limits.h, and the level-wide settings the kinds use travel with them.
 #include <vector>
 
 #include "engine/level_definition.h"
+#include "engine/level_limits.h"
 #include "platform/json_reader.h"
 #include "puzzles/puzzle_steps.h"
 

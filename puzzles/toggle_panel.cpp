@@ -95,7 +95,7 @@ TogglePanel readTogglePanel(const platform::DataNode& v, const PuzzleLevel& leve
     p.level = level.level();
     p.zoomShot = level.zoomShot(v["zoomShot"]);
     p.view = level.view(v["view"]);
-    p.solution = v["solution"].integers();
+    p.solution = v["solution"].integers(engine::level_limits::kToggleTiles);
     if (p.solution.empty()) v["solution"].fail("expected a frame for each tile");
     for (std::size_t i = 0; i < p.solution.size(); ++i)
         if (p.solution[i] < 1) v["solution"].list()[i].fail("expected a frame of 1 or more");

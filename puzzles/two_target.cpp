@@ -91,7 +91,7 @@ TwoTargetItem::Target readTarget(const platform::DataNode& v, const PuzzleLevel&
     t.zoomShot = level.zoomShot(v["zoomShot"]);
     t.useFlag = level.flag(v["useFlag"]);
     t.guardFlag = level.flag(v["guardFlag"]);
-    for (const platform::DataNode& w : v["order"].list("a list of stop, test, openGate, offer")) {
+    for (const platform::DataNode& w : v["order"].list(engine::level_limits::kListedNumbers, "a list of stop, test, openGate, offer")) {
         const std::string work = w.text();
         if (work == "stop") t.order.push_back(Work::Stop);
         else if (work == "test") t.order.push_back(Work::Test);

@@ -1,6 +1,7 @@
 // The compiled content: it reads back exactly what the JSON loader made, a damaged, foreign
 // or stale file is refused whole, and the start falls back to the JSON where it is at hand.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -122,6 +123,8 @@ TEST(CompiledContentTest, ADamagedOrForeignFileIsRefusedWhole) {
          [&] { return sealed(bodyOf(compiled(R"({"symbols": {"A": {}}})")).replace(13, 4, "\0\0\0\0", 4)); },
          "symbol \"A\": no frames"},
         {"bytes after its symbols", [&] { return sealed(bodyOf(good) + "more"); }, "bytes after the last symbol"},
+        {"its padding not zero", [&] { return flipped(12); }, "damaged: its header's padding (bytes 12 to 15) is not zero"},
+        {"no symbols", [&] { return sealed(bodyOf(good).substr(0, 4) + std::string(4, '\0')); }, "holds no symbols"},
     };
     for (const Case& c : cases) {
         Library library = fromJson(R"({"symbols": {"Old": {}}})");
@@ -191,7 +194,19 @@ TEST(CompiledContentTest, TheStartFallsBackToTheJsonWithANoteOrStops) {
         {"the file damaged, no sources", [](const fs::path&, const fs::path& f) { writeFile(f, readFile(f) + "x"); },
          false, "damaged: longer than written"},
         {"the file missing, no sources", [](const fs::path&, const fs::path& f) { fs::remove(f); }, false,
-         "cannot be read"},
+         "cannot be read: No such file or directory"},
+        // A sound file of nothing is no content: the JSON has what the game needs.
+        {"the file holds no symbols",
+         [](const fs::path& s, const fs::path& f) {
+             writeFile(f, CompiledContent::seal(bodyOf(readFile(f)).substr(0, 4) + std::string(4, '\0'),
+                                                CompiledContent::digestOf(s)));
+         },
+         true, "holds no symbols; loaded the content from "},
+        {"the file a directory", [](const fs::path&, const fs::path& f) { fs::remove(f), fs::create_directory(f); },
+         true, "is a directory"},
+        {"the file a FIFO, which is not waited on",
+         [](const fs::path&, const fs::path& f) { fs::remove(f), mkfifo(f.c_str(), 0600); }, true,
+         "is not a regular file"},
     };
     for (const Case& c : cases) {
         const fs::path dir = test_support::freshDataDir("compiled_content");
@@ -271,6 +286,71 @@ TEST(CompiledContentTest, TheBuildStepChecksTheContentAsTheStartDoes) {
         fs::remove(out);
     }
     fs::remove_all(dir);
+}
+
+// The build step where it cannot or must not write: a full disk, and a target that is not a
+// file of its own. It says why, exits non-zero, leaves no .part behind and replaces nothing
+// that is not a compiled file.
+TEST(CompiledContentTest, TheBuildStepSaysWhyItCannotWriteAndLeavesNothingBehind) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& out)> before;
+        // Shell commands before the game starts: a file size limit of 0 fails every write as a
+        // full disk does, with the signal it would raise ignored so that the write reports it.
+        const char* shell;
+        int status;
+        std::string output;  // after "escape-room: <out>"
+        std::function<bool(const fs::path& out)> targetKept;
+    };
+    auto isFifo = [](const fs::path& out) { return fs::is_fifo(fs::symlink_status(out)); };
+    auto isDirectory = [](const fs::path& out) { return fs::is_directory(fs::symlink_status(out)); };
+    auto isLink = [](const fs::path& out) { return fs::is_symlink(fs::symlink_status(out)); };
+    auto absent = [](const fs::path& out) { return !fs::exists(fs::symlink_status(out)); };
+    auto compiled = [](const fs::path& out) { return fs::is_regular_file(fs::symlink_status(out)); };
+    const Case cases[] = {
+        {"a full disk", [](const fs::path&) {}, "ulimit -f 0; trap '' XFSZ; ", 1, ": cannot be written: File too large",
+         absent},
+        {"a FIFO in its place", [](const fs::path& out) { mkfifo(out.c_str(), 0600); }, "", 1,
+         ": not written: it is not a regular file", isFifo},
+        {"a link to a FIFO in its place",
+         [](const fs::path& out) {
+             mkfifo((out.string() + ".fifo").c_str(), 0600);
+             fs::create_symlink(out.string() + ".fifo", out);
+         },
+         "", 1, ": not written: it is not a regular file", isLink},
+        {"a directory in its place", [](const fs::path& out) { fs::create_directory(out); }, "", 1,
+         ": not written: it is a directory", isDirectory},
+        {"a .part left by a build that was stopped",
+         [](const fs::path& out) { writeFile(out.string() + ".part", "half a file"); }, "", 0, "", compiled},
+    };
+    const std::string fixtures = std::string(ESCAPE_TEST_FIXTURES) + "/runtime";
+    for (const Case& c : cases) {
+        const fs::path dir = test_support::freshDataDir("compiled_content");
+        const fs::path out = dir / "game.content";
+        c.before(out);
+        const std::string command = std::string(c.shell) + "exec '" + ESCAPE_ROOM_EXE + "' --bare --assets '" +
+                                    fixtures + "' --compile-content '" + out.string() + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string text;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+        int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what << ": " << text;
+        if (c.status != 0) {
+            EXPECT_EQ(text, "escape-room: " + out.string() + c.output + "\n") << c.what;
+        }
+        EXPECT_TRUE(c.targetKept(out)) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(out.string() + ".part"))) << c.what;
+        if (c.status == 0) {
+            Library json, read;
+            json.loadDirectory(fixtures);
+            CompiledContent::read(read, CompiledContent::readFile(out), out.string(), CompiledContent::digestOf(fixtures));
+            EXPECT_TRUE(read == json) << c.what;
+        }
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

@@ -167,7 +167,8 @@ TEST(DialLockTable, ACodeItsDialsCannotShowIsRefused) {
     EXPECT_EQ(read(("{" + lock + R"(, "wrapFrame": 10, "solution": []})").c_str()),
               "puzzles.json: dialLocks[0].solution: expected a frame for each dial");
     EXPECT_EQ(read(("{" + lock + R"(, "wrapFrame": 1, "solution": [1]})").c_str()),
-              "puzzles.json: dialLocks[0].wrapFrame: expected a whole number from 2 to 1000");
+              "puzzles.json: dialLocks[0].wrapFrame: expected a whole number from 2 to " +
+                  std::to_string(engine::level_limits::kDialWrapFrame));
 }
 
 // The level 2 lock behind an item step: the hotspot leads to the item's label, the item's

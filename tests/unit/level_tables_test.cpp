@@ -3,9 +3,13 @@
 // reads into the engine's layout.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 #include "engine/level_definition.h"
+#include "engine/level_limits.h"
 #include "test_support.h"
 
 namespace {
@@ -51,20 +55,28 @@ TEST(LevelTables, AValidTableReadsIntoTheEngineLayout) {
 struct BadCase {
     const char* name;
     const char* pointer;  // where the fault goes; a path ending in "-" adds to a list
-    const char* value;    // JSON; empty removes the value
+    std::string value;    // JSON; empty removes the value
     const char* message;
 };
+
+// A JSON list of `count` copies of `element`, for the counts a level may not exceed.
+std::string listOf(int count, const std::string& element) {
+    std::string out = "[";
+    for (int i = 0; i < count; ++i) out += (i ? ", " : "") + element;
+    return out + "]";
+}
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 const BadCase kBadCases[] = {
     {"RecordNotAText", "/record", "7", "tables.json: record: expected a text"},
-    {"ItemsNotANumber", "/items", "\"many\"", "tables.json: items: expected a whole number from 1 to 1000"},
+    {"ItemsNotANumber", "/items", "\"many\"", "tables.json: items: expected a whole number from 1 to 128"},
     {"MisspeltKey", "/flgas", "5", "tables.json: top level: unknown key \"flgas\""},
     {"MissingKey", "/flags", "", "tables.json: top level: missing \"flags\""},
     {"NotAnObject", "", "[]", "tables.json: top level: expected an object of level tables"},
     {"ViewItemsNotAList", "/views/0/items", "7", "tables.json: views[0].items: expected a list of whole numbers"},
-    {"ViewItemNotANumber", "/views/0/items/0", "\"3\"", "tables.json: views[0].items[0]: expected a whole number"},
+    {"ViewItemNotANumber", "/views/0/items/0", "\"3\"", "tables.json: views[0].items[0]: expected a whole number from 1 to 3"},
+    {"ViewItemOfNoSuchItem", "/views/0/items/0", "4", "tables.json: views[0].items[0]: expected a whole number from 1 to 3"},
     {"UnknownViewKey", "/views/1/itmes", "[1]", "tables.json: views[1]: unknown key \"itmes\""},
     {"NoViews", "/views", "[]", "tables.json: views: expected a list of views"},
     {"SpotsNotAPair", "/views/0/spots", "[1]", "tables.json: views[0].spots: expected [first, last]"},
@@ -76,7 +88,7 @@ const BadCase kBadCases[] = {
     {"UseRowNotAList", "/uses/2", "7", "tables.json: uses.2: expected a use row"},
     {"UseValueNotATableValue", "/uses/1/0", "null", "tables.json: uses.1[0]: expected a number, a text or a list"},
     {"CopiesOfNoSuchItem", "/copies/9", "2", "tables.json: copies.9: no such item"},
-    {"CopiesNotANumber", "/copies/2", "\"2\"", "tables.json: copies.2: expected a whole number"},
+    {"CopiesNotANumber", "/copies/2", "\"2\"", "tables.json: copies.2: expected a whole number from 1 to 16"},
     {"CompletionOfNoSuchShot", "/completion/5", "[]", "tables.json: completion.5: no such zoom shot"},
     {"CompletionOfNoSuchFlag", "/completion/4/0/1", "6", "tables.json: completion.4[0]: no such flag 6"},
     {"CompletionRuleNotAPair", "/completion/1/0", "[\"item\"]",
@@ -88,6 +100,31 @@ const BadCase kBadCases[] = {
     {"DoorFlagOfNoSuchFlag", "/door/doorFlag", "6", "tables.json: door.doorFlag: expected a whole number from 1 to 5"},
     {"DoorSwitchNotASwitch", "/door/subZoom", "1", "tables.json: door.subZoom: expected true or false"},
     {"UnknownDoorKey", "/door/lockflag", "1", "tables.json: door: unknown key \"lockflag\""},
+    {"WindowItemOfNoSuchItem", "/windows/0/item", "4", "tables.json: windows[0].item: expected a whole number from 1 to 3"},
+    // The record name is the saved game's file name.
+    {"RecordAPath", "/record", "\"../x\"", "tables.json: record: expected a record name of 1 to 64 letters, digits, _ and -"},
+    {"RecordEmpty", "/record", "\"\"", "tables.json: record: expected a record name of 1 to 64 letters, digits, _ and -"},
+    {"RecordTooLong", "/record", "\"" + std::string(65, 'r') + "\"",
+     "tables.json: record: expected a record name of 1 to 64 letters, digits, _ and -"},
+    // Zoom shots are numbered on from view to view.
+    {"SpotsSkipped", "/views/1/spots", "[4, 5]", "tables.json: views[1].spots: expected [3, last] with last from 3 to 128"},
+    {"SpotsOverlapping", "/views/1/spots", "[2, 4]", "tables.json: views[1].spots: expected [3, last] with last from 3 to 128"},
+    {"SpotsBackwards", "/views/1/spots", "[3, 2]", "tables.json: views[1].spots: expected [3, last] with last from 3 to 128"},
+    // Every count has a limit the game can honour.
+    {"TooManyItems", "/items", "129", "tables.json: items: expected a whole number from 1 to 128"},
+    {"TooManyFlags", "/flags", "257", "tables.json: flags: expected a whole number from 1 to 256"},
+    {"TooManyZoomShots", "/views/1/spots", "[3, 129]", "tables.json: views[1].spots: expected [3, last] with last from 3 to 128"},
+    {"TooManyViews", "/views", listOf(17, R"({"spots": [1, 1], "arrows": [0, 0, 0, 0], "to": [0, 0]})"),
+     "tables.json: views: has 17 entries; at most 16"},
+    {"TooManyCopies", "/copies/2", "17", "tables.json: copies.2: expected a whole number from 1 to 16"},
+    {"UseRowTooLong", "/uses/3", listOf(25, "1"), "tables.json: uses.3: has 25 entries; at most 24"},
+    {"TooManyUses", "/uses/1/4", listOf(17, "2"), "tables.json: uses.1[4]: has 17 entries; at most 16"},
+    {"UseListsNestedTooDeep", "/uses/1/4", "[[[2]]]", "tables.json: uses.1[4][0][0]: lists nested more than 2 deep"},
+    {"CompletionRuleTooLong", "/completion/1", listOf(17, R"(["item", 1])"),
+     "tables.json: completion.1: has 17 entries; at most 16"},
+    {"TooManyWindows", "/windows", listOf(17, R"({"item": 3, "kinds": [0], "values": [2]})"),
+     "tables.json: windows: has 17 entries; at most 16"},
+    {"WindowRuleTooLong", "/windows/0/kinds", listOf(17, "0"), "tables.json: windows[0].kinds: has 17 entries; at most 16"},
 };
 
 class LevelTablesBadCase : public testing::TestWithParam<BadCase> {};
@@ -96,7 +133,7 @@ TEST_P(LevelTablesBadCase, StopsTheLoadAtItsPlace) {
     const BadCase& c = GetParam();
     Json tables = Json::parse(kTables);
     const Json::json_pointer at(c.pointer);
-    if (std::string(c.value).empty())
+    if (c.value.empty())
         tables.at(at.parent_pointer()).erase(at.back());
     else if (std::string(c.pointer).empty())
         tables = Json::parse(c.value);
@@ -113,17 +150,35 @@ TEST_P(LevelTablesBadCase, StopsTheLoadAtItsPlace) {
 INSTANTIATE_TEST_SUITE_P(Faults, LevelTablesBadCase, testing::ValuesIn(kBadCases),
                          [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
-TEST(LevelTables, AFileThatIsNoJsonOrCannotBeReadNamesTheFile) {
-    const auto dir = test_support::freshDataDir("level_tables");
-    std::string error;
-    EXPECT_FALSE(engine::loadLevelDefinition(dir / "none.json", "level9/tables.json", error));
-    EXPECT_EQ(error, "level9/tables.json: cannot be read");
-    {
-        std::ofstream(dir / "broken.json") << "{\"level\": ";
+// What stands in the file's place is said as it is: a directory is not JSON that ends early,
+// and a FIFO is refused without waiting for a writer that never comes.
+TEST(LevelTables, AFileThatIsNoJsonOrCannotBeReadNamesTheFileAndWhy) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string message;  // the start of it
+    };
+    const Case cases[] = {
+        {"missing", [](const fs::path&) {}, "level9/tables.json: cannot be read: No such file or directory"},
+        {"a directory", [](const fs::path& f) { fs::create_directory(f); }, "level9/tables.json: is a directory"},
+        {"a FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
+         "level9/tables.json: is not a regular file"},
+        {"a link to a device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         "level9/tables.json: is not a regular file"},
+        {"larger than a level's data may be",
+         [](const fs::path& f) { std::ofstream(f) << "{\"level\": 1" << std::string(engine::level_limits::kFileBytes, ' ') << "}"; },
+         "level9/tables.json: is larger than 1 MB (1048576 bytes)"},
+        {"cut short", [](const fs::path& f) { std::ofstream(f) << "{\"level\": "; }, "level9/tables.json: not valid JSON: "},
+    };
+    for (const Case& c : cases) {
+        const auto dir = test_support::freshDataDir("level_tables");
+        c.make(dir / "tables.json");
+        std::string error;
+        EXPECT_FALSE(engine::loadLevelDefinition(dir / "tables.json", "level9/tables.json", error)) << c.what;
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.what << ": " << error;
+        fs::remove_all(dir);
     }
-    EXPECT_FALSE(engine::loadLevelDefinition(dir / "broken.json", "level9/tables.json", error));
-    EXPECT_EQ(error.rfind("level9/tables.json: not valid JSON: ", 0), 0u) << error;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

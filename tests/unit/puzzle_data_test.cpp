@@ -13,7 +13,8 @@ namespace {
 using platform::Json;
 
 Json levelThreePuzzles() {
-    return platform::readJsonFile(std::filesystem::path(ESCAPE_LEVELS_DIR) / "level3" / "puzzles.json", "puzzles.json");
+    return platform::readJsonFile(std::filesystem::path(ESCAPE_LEVELS_DIR) / "level3" / "puzzles.json", "puzzles.json",
+                                  engine::level_limits::kFileBytes);
 }
 
 puzzles::PuzzleSet read(const Json& file) {

@@ -2,6 +2,7 @@
 // run as something else: numbers out of range do not wrap, a folder is not an empty script,
 // and odd whitespace is whitespace.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -95,18 +96,43 @@ TEST_F(ScenarioInputTest, EveryKindOfWhitespaceSeparatesAndBlanksAlike) {
 }
 
 TEST_F(ScenarioInputTest, WhatCannotBeReadIsNoScript) {
-    std::filesystem::path folder = test_support::freshDataDir("scenario_input");
+    namespace fs = std::filesystem;
+    const fs::path folder = test_support::freshDataDir("scenario_input");
     std::ofstream(folder / "inside.scn") << "wait 10\n";
-    // A folder opens like a file but reads nothing; /proc/self/mem opens and fails on read,
-    // which a file with no read permission cannot show to a test run as root.
-    for (const std::filesystem::path& script : {folder, folder / "missing.scn", std::filesystem::path("/proc/self/mem")}) {
-        SCOPED_TRACE(script.string());
+    ASSERT_EQ(mkfifo((folder / "fifo.scn").c_str(), 0600), 0);
+    std::ofstream(folder / "huge.scn") << std::string(app::ScenarioRunner::kMaxScriptBytes, '#') << "\n";
+    struct Case {
+        fs::path script;
+        const char* reason;
+    };
+    // /proc/self/mem opens and fails on read, which a file with no read permission cannot
+    // show to a test run as root. A FIFO would wait for a writer for good, and /dev/zero never
+    // ends: neither is opened.
+    const Case cases[] = {
+        {folder, "is a directory"},
+        {folder / "missing.scn", "cannot be read: No such file or directory"},
+        {"/proc/self/mem", "cannot be read: Input/output error"},
+        {folder / "fifo.scn", "is not a regular file"},
+        {"/dev/zero", "is not a regular file"},
+        {folder / "huge.scn", "is larger than 1 MB (1048576 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.string());
         std::ostringstream seen;
         app::ScenarioRunner fresh(*library, bare(), seen);
-        EXPECT_EQ(fresh.runFile(script), 2);
-        EXPECT_EQ(seen.str(), "error: cannot read script " + script.string() + "\n");
+        EXPECT_EQ(fresh.runFile(c.script), 2);
+        EXPECT_EQ(seen.str(), "error: cannot read script " + c.script.string() + ": " + c.reason + "\n");
     }
     EXPECT_EQ(runner.runFile(folder / "inside.scn"), 0) << out.str();
+    fs::remove_all(folder);
+}
+
+// The lines of a file are the lines it holds, a last one without its newline included.
+TEST_F(ScenarioInputTest, AScriptFilesLinesAreNumberedAsWritten) {
+    const std::filesystem::path folder = test_support::freshDataDir("scenario_input");
+    std::ofstream(folder / "lines.scn") << "wait 10\r\n\n# a comment\nexpect label lamp == off\nbogus";
+    EXPECT_EQ(runner.runFile(folder / "lines.scn"), 2);
+    EXPECT_NE(out.str().find("error line 5: "), std::string::npos) << out.str();
     std::filesystem::remove_all(folder);
 }
 
