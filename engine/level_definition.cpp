@@ -96,7 +96,8 @@ void readWindows(const DataNode& windows, LevelDefinition& d) {
         d.GME_IN_WIN_ARR.push_back(w["item"].integer(1, d.items));
         WindowRule rule;
         rule.kinds = w["kinds"].integers(level_limits::kWindowRuleEntries);
-        for (const DataNode& v : w["values"].list(level_limits::kWindowRuleEntries)) rule.values.push_back(tableValue(v, 1));
+        for (const DataNode& v : w["values"].list(level_limits::kWindowRuleEntries))
+            rule.values.push_back(tableValue(v, 1));
         if (rule.kinds.size() != rule.values.size()) w.fail("kinds and values differ in length");
         d.GME_IN_WIN_OBJ_ARR.push_back(rule);
     }

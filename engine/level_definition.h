@@ -53,7 +53,8 @@ struct LevelDefinition {
 };
 
 // Reads a level's data file. Returns none and sets `error` ("name: place: problem") when
-// the file is missing or does not fit the layout; `name` is what the message calls the file.
+// the file is not a regular file of at most level_limits::kFileBytes, does not fit the layout
+// or holds more than engine/level_limits.h allows; `name` is what the message calls the file.
 std::optional<LevelDefinition> loadLevelDefinition(const std::filesystem::path& file, const std::string& name,
                                                    std::string& error);
 std::optional<LevelDefinition> loadLevelDefinition(const std::filesystem::path& file, std::string& error);

@@ -21,7 +21,8 @@ bool withinLimits(const engine::LevelDefinition& d, const puzzles::PuzzleSet& se
               d.items >= 1 && d.items <= limits::kItems && d.flags >= 1 && d.flags <= limits::kFlags &&
               d.windows() <= limits::kWindows && int(d.completion.size()) == d.zoomShots + 1;
     for (int v = 1; v <= d.views; ++v)
-        ok = ok && d.spotRanges[v].first == d.spotRanges[v - 1].second + 1 && d.spotRanges[v].second >= d.spotRanges[v].first;
+        ok = ok && d.spotRanges[v].first == d.spotRanges[v - 1].second + 1 &&
+             d.spotRanges[v].second >= d.spotRanges[v].first;
     for (int copies : d.copies) ok = ok && copies >= 1 && copies <= limits::kCopies;
     for (const auto& row : d.OBJECT_PROC_ARR) ok = ok && int(row.size()) <= limits::kUseRowLength + 1;
     for (const puzzles::ClickOrder& order : set.clickOrders)

@@ -49,8 +49,8 @@ std::optional<LevelData> loadLevel(int level, std::string& error,
         // The folder says which level the data is; a file copied from another level's folder
         // and left unchanged would play that level's record and content here.
         if (tables->level != level)
-            platform::Place{tablesName, "level"}.fail(std::to_string(tables->level) + " is not the level of its folder, level" +
-                                                      std::to_string(level));
+            platform::Place{tablesName, "level"}.fail(std::to_string(tables->level) +
+                                                      " is not the level of its folder, level" + std::to_string(level));
         const std::string name = levelFileName(folder, level, "puzzles.json");
         platform::Json file =
             platform::readJsonFile(levelFile(folder, level, "puzzles.json"), name, engine::level_limits::kFileBytes);

@@ -15,10 +15,12 @@
 namespace levels {
 
 // Reads every level's data files; false with a message naming the file, the place and the
-// problem.
+// problem, the catalog's data left as it was. Besides each file's own faults, a level whose
+// "level" is not its folder's number, or whose "record" another level has, is refused.
 bool loadLevelCatalog(std::string& error);
 // Reads one level's data from folder/level<k>/ in place of the catalog's own, for variants of
-// a level tried out or tested; false with the message, the catalog's data left as it was.
+// a level tried out or tested, with the same checks against the other levels the catalog
+// holds; false with the message, the catalog's data left as it was.
 bool loadLevelData(int level, const std::filesystem::path& folder, std::string& error);
 // A level's tables; none for a level the catalog has not loaded.
 const engine::LevelDefinition* levelDefinition(int level);
