@@ -20,8 +20,8 @@ inline constexpr int kFlags = 256;            // 45
 inline constexpr int kCopies = 16;            // copies of one item: 1
 inline constexpr int kWindows = 16;           // inspection windows: 3
 inline constexpr int kUseRowLength = 24;      // elements of an item's use row: 12
-inline constexpr int kUseEntries = 16;        // the lists of a use row (its uses): 2
-inline constexpr int kUseNesting = 2;         // lists inside lists of a use row: 1
+inline constexpr int kUseEntries = 16;        // entries of each list in a use row (its uses): 2
+inline constexpr int kUseNesting = 2;         // how deep lists go in a use row: 1
 inline constexpr int kRuleValues = 16;        // values of a zoom shot's completion rule: 2
 inline constexpr int kWindowRuleEntries = 16; // entries of a window pick-up rule: 1
 
@@ -31,7 +31,7 @@ inline constexpr int kOrderTaps = 64;         // taps of a click order: 12
 inline constexpr int kDials = 16;             // dials of a dial lock: 6
 inline constexpr int kDialWrapFrame = 100;    // the frame past a dial's last face: 11
 inline constexpr int kToggleTiles = 64;       // tiles of a toggle panel: 7
-inline constexpr int kGridSide = 10;          // rows or columns of a swap grid: 5
+inline constexpr int kGridSide = 6;           // rows or columns of a swap grid: 5
 inline constexpr int kListedNumbers = 32;     // flags, items, looks or steps an instance lists: 4
 
 }  // namespace engine::level_limits

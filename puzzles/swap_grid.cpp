@@ -286,8 +286,9 @@ SwapGrid readSwapGrid(const platform::DataNode& v, const PuzzleLevel& level) {
     g.view = level.view(v["view"]);
     g.rows = v["rows"].integer(1, engine::level_limits::kGridSide);
     g.columns = v["columns"].integer(1, engine::level_limits::kGridSide);
-    g.start = v["start"].integers(g.tiles());
-    g.goal = v["goal"].integers(g.tiles());
+    constexpr int kMostTiles = engine::level_limits::kGridSide * engine::level_limits::kGridSide;
+    g.start = v["start"].integers(kMostTiles);
+    g.goal = v["goal"].integers(kMostTiles);
     const std::string tiles = "expected " + std::to_string(g.tiles()) + " tiles, rows × columns";
     if (int(g.start.size()) != g.tiles()) v["start"].fail(tiles);
     if (int(g.goal.size()) != g.tiles()) v["goal"].fail(tiles);

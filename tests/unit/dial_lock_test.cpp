@@ -166,6 +166,10 @@ TEST(DialLockTable, ACodeItsDialsCannotShowIsRefused) {
               "puzzles.json: dialLocks[0].solution[0]: a dial shows frames 1 to 9");
     EXPECT_EQ(read(("{" + lock + R"(, "wrapFrame": 10, "solution": []})").c_str()),
               "puzzles.json: dialLocks[0].solution: expected a frame for each dial");
+    EXPECT_EQ(read(("{" + lock + R"(, "wrapFrame": 10, "solution": [1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1]})").c_str()),
+              "puzzles.json: dialLocks[0].solution: has 17 entries; at most 16");
+    EXPECT_EQ(read(("{" + lock + R"(, "wrapFrame": 101, "solution": [1]})").c_str()),
+              "puzzles.json: dialLocks[0].wrapFrame: expected a whole number from 2 to 100");
     EXPECT_EQ(read(("{" + lock + R"(, "wrapFrame": 1, "solution": [1]})").c_str()),
               "puzzles.json: dialLocks[0].wrapFrame: expected a whole number from 2 to " +
                   std::to_string(engine::level_limits::kDialWrapFrame));

@@ -32,9 +32,16 @@ TEST(PuzzleData, TheRealFileReadsAndNamesItsInstancesByZoomShot) {
 struct BadCase {
     const char* name;
     const char* pointer;  // where the fault goes
-    const char* value;    // JSON; empty removes the value
+    std::string value;    // JSON; empty removes the value
     const char* message;
 };
+
+// A JSON list of `count` copies of `element`, for the counts a level may not exceed.
+std::string listOf(int count, const std::string& element) {
+    std::string out = "[";
+    for (int i = 0; i < count; ++i) out += (i ? ", " : "") + element;
+    return out + "]";
+}
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -64,6 +71,14 @@ const BadCase kBadCases[] = {
     {"RoomLookWithoutLooks", "/clickOrders/0/roomLook/looks", "", "puzzles.json: clickOrders[0].roomLook: missing \"looks\""},
     {"UnknownTargetWork", "/twoTargets/1/first/order/0", "\"wait\"", "puzzles.json: twoTargets[1].first.order[0]: expected stop, test, openGate or offer"},
     {"TargetsOnOneZoomShot", "/twoTargets/1/second/zoomShot", "10", "puzzles.json: twoTargets[1].second.zoomShot: the two targets are one zoom shot"},
+    // Every count has a limit the game can honour.
+    {"TooManyButtons", "/clickOrders/0/buttons", "65", "puzzles.json: clickOrders[0].buttons: expected a whole number from 1 to 64"},
+    {"OrderTooLong", "/clickOrders/0/order", listOf(65, "1"), "puzzles.json: clickOrders[0].order: has 65 entries; at most 64"},
+    {"TooManyToggleTiles", "/toggles/0/solution", listOf(65, "1"), "puzzles.json: toggles[0].solution: has 65 entries; at most 64"},
+    {"GridTooWide", "/swapGrids/1/columns", "7", "puzzles.json: swapGrids[1].columns: expected a whole number from 1 to 6"},
+    {"TooManyPrizes", "/toggles/0/prizes", listOf(33, "1"), "puzzles.json: toggles[0].prizes: has 33 entries; at most 32"},
+    {"TooManyLooks", "/clickOrders/0/roomLook/looks", listOf(33, R"([1, "a2"])"),
+     "puzzles.json: clickOrders[0].roomLook.looks: has 33 entries; at most 32"},
 };
 
 class PuzzleDataBadCase : public testing::TestWithParam<BadCase> {};
@@ -72,7 +87,7 @@ TEST_P(PuzzleDataBadCase, StopsTheLoadAtItsPlace) {
     const BadCase& c = GetParam();
     Json file = levelThreePuzzles();
     const Json::json_pointer at(c.pointer);
-    if (std::string(c.value).empty())
+    if (c.value.empty())
         file.at(at.parent_pointer()).erase(at.back());
     else
         file[at] = Json::parse(c.value);
