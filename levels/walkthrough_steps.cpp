@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/level_limits.h"
+
 namespace levels {
 namespace {
 
@@ -49,7 +51,7 @@ std::vector<engine::WalkthroughStep> readWalkthroughSteps(const std::filesystem:
                                                           const engine::LevelDefinition& level) {
     std::error_code error;
     if (!std::filesystem::exists(file, error)) return {};
-    const platform::Json parsed = platform::readJsonFile(file, name);
+    const platform::Json parsed = platform::readJsonFile(file, name, engine::level_limits::kFileBytes);
     return readWalkthroughSteps(DataNode(parsed, {name, ""}), level);
 }
 

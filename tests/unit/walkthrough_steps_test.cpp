@@ -6,6 +6,7 @@
 #include <numeric>
 #include <optional>
 
+#include "engine/level_limits.h"
 #include "levels/level_catalog.h"
 #include "levels/walkthrough_steps.h"
 #include "test_support.h"
@@ -125,7 +126,7 @@ TEST(ReachedStep, EveryMarkOfAStepCounts) {
 // The reader, on copies of level 3's real table with one fault each.
 Json levelThreeTable() {
     return platform::readJsonFile(std::filesystem::path(ESCAPE_LEVELS_DIR) / "level3" / "walkthrough_steps.json",
-                                  "walkthrough_steps.json");
+                                  "walkthrough_steps.json", engine::level_limits::kFileBytes);
 }
 
 std::vector<engine::WalkthroughStep> read(const Json& file) {
