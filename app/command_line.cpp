@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace app {
 
 std::string usage() {
     return "usage: escape-room [--script FILE] [--record FILE] [--data-dir DIR] [--ads unsupported|nofill|fill]\n"
            "                   [--network up|down] [--scale N] [--assets DIR] [--bare] [--help]\n"
-           "                   [--analyse-level N [--chart FILE.dot]] [--frames-to FILE|-]\n"
+           "                   [--analyse-level N [--chart FILE.dot]] [--frames-to FILE|-] [--shots-dir DIR]\n"
            "  Without --script the game opens in a window. With --script it plays the scenario\n"
            "  headless on a virtual clock and prints its checks.\n"
            "  --record FILE   write the window's session to FILE as a scenario that replays it\n"
@@ -25,7 +26,9 @@ std::string usage() {
            "  --compile-content FILE  check the content and write it compiled to FILE, as the build does\n"
            "  --frames-to FILE  with --script, write every frame pass as a frame of video (YUV4MPEG2,\n"
            "                  taps and drags marked) to FILE, or with - to standard output, the\n"
-           "                  checks then going to standard error\n";
+           "                  checks then going to standard error\n"
+           "  --shots-dir DIR  with --script, the folder its shot lines write their pictures in\n"
+           "                  (default: the current folder); a shot names a .png inside it\n";
 }
 
 namespace {
@@ -34,6 +37,25 @@ namespace {
 // text; thrown from the option's check instead, the message reaches the user as written here.
 [[noreturn]] void refuse(const std::string& message) {
     throw CLI::ParseError(message, CLI::ExitCodes::ValidationError);
+}
+
+// A whole number as its option takes it: decimal digits and nothing else ("2abc", " 2",
+// "+2" and "0x2" are not 2), from lo to hi.
+void takeWholeNumber(const std::string& value, int lo, int hi, const std::string& refusal) {
+    int number = 0;
+    const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+    auto [stop, fault] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (!digits || fault != std::errc() || stop != value.data() + value.size() || number < lo || number > hi)
+        refuse(refusal);
+}
+
+// An option naming a file or folder. An empty value would name the current folder, or
+// nothing, without saying so.
+template <class Target>
+CLI::Option* addPathOption(CLI::App& cli, const std::string& name, Target& target) {
+    return cli.add_option(name, target)->each([name](const std::string& v) {
+        if (v.empty()) refuse(name + " needs a path, not an empty value");
+    });
 }
 
 }  // namespace
@@ -52,14 +74,17 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
 
     cli.add_flag("-h,--help", cl.help);
     cli.add_flag("--bare", cl.bare);
-    cli.add_option("--script", cl.script);
-    cli.add_option("--analyse-level", cl.analyseLevel);
-    cli.add_option("--chart", cl.chart);
-    cli.add_option("--data-dir", cl.dataDir);
-    cli.add_option("--record", cl.record);
-    cli.add_option("--frames-to", cl.framesTo);
-    auto* assets = cli.add_option("--assets", cl.assetsDir);
-    cli.add_option("--compile-content", cl.compileContent);
+    addPathOption(cli, "--script", cl.script);
+    cli.add_option("--analyse-level", cl.analyseLevel)->each([](const std::string& v) {
+        takeWholeNumber(v, 1, std::numeric_limits<int>::max(), "--analyse-level takes a level number (1, 2, ...)");
+    });
+    addPathOption(cli, "--chart", cl.chart);
+    addPathOption(cli, "--data-dir", cl.dataDir);
+    addPathOption(cli, "--record", cl.record);
+    addPathOption(cli, "--frames-to", cl.framesTo);
+    addPathOption(cli, "--shots-dir", cl.shotsDir);
+    auto* assets = addPathOption(cli, "--assets", cl.assetsDir);
+    addPathOption(cli, "--compile-content", cl.compileContent);
     cli.add_option_function<std::string>("--ads", [&](const std::string& v) { cl.adMode = *platform::adModeNamed(v); })
         ->each([](const std::string& v) {
             if (!platform::adModeNamed(v)) refuse("--ads takes unsupported, nofill or fill");
@@ -68,13 +93,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         ->each([](const std::string& v) {
             if (v != "up" && v != "down") refuse("--network takes up or down");
         });
-    cli.add_option("--scale", cl.scale)->each([](const std::string& v) {
-        // The whole value must be the number: "2abc" is not 2, nor is " 2".
-        int scale = 0;
-        auto [stop, fault] = std::from_chars(v.data(), v.data() + v.size(), scale);
-        if (fault != std::errc() || stop != v.data() + v.size() || scale < 1 || scale > 8)
-            refuse("--scale takes a whole number from 1 to 8");
-    });
+    cli.add_option("--scale", cl.scale)->each(
+        [](const std::string& v) { takeWholeNumber(v, 1, 8, "--scale takes a whole number from 1 to 8"); });
 
     std::vector<std::string> words(args.rbegin(), args.rend());  // CLI11 reads them from the back
     try {
@@ -95,6 +115,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     }
     if (cl.script && cl.record) {
         error = "--record records the window; --script plays a scenario without one";
+        return std::nullopt;
+    }
+    if (cl.shotsDir && (!cl.script || cl.analyseLevel)) {
+        error = "--shots-dir is where a scenario's shots are written: it goes with --script";
         return std::nullopt;
     }
     if (cl.framesTo && (!cl.script || cl.analyseLevel)) {

@@ -16,6 +16,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> record;  // the window's session, written as a scenario
     std::optional<std::filesystem::path> framesTo;  // with --script: each frame pass, as video ("-": stdout)
+    std::optional<std::filesystem::path> shotsDir;  // with --script: the one folder its shots go in
     std::filesystem::path assetsDir;
     bool assetsGiven = false;  // --assets names the content: its JSON is loaded, not the compiled file
     std::optional<std::filesystem::path> compileContent;  // check the content, write it compiled, stop

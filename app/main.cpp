@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
         ro.adMode = options->adMode;
         ro.networkUp = options->networkUp;
         ro.bare = options->bare;
+        if (options->shotsDir) ro.shotsDir = *options->shotsDir;
         std::unique_ptr<app::FrameRecorder> frames;
         if (options->framesTo) {
             frames = app::openFrameRecorder(*options->framesTo, library.frameRate(), error);

@@ -1,6 +1,7 @@
 #include "app/scenario_runner.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/saved_records.h"
+#include "app/session_recorder.h"
+#include "app/shot_folder.h"
 #include "app/stage_picture.h"
 #include "app/state_queries.h"
 #include "platform/file_reading.h"
@@ -50,21 +53,45 @@ std::optional<double> asNumber(const std::string& s) {
     return v;
 }
 
+// How many decimal digits stand at `at`.
+std::size_t digitsAt(const std::string& s, std::size_t at) {
+    std::size_t n = 0;
+    while (at + n < s.size() && s[at + n] >= '0' && s[at + n] <= '9') ++n;
+    return n;
+}
+
+// A number as a script writes one: decimal digits, a minus before them where the number is
+// below zero, and for a coordinate a fraction after a point. Nothing else reads as a number
+// ("0x10", "+1", "1e3", "1." are not), so a line means what it plainly says.
+bool isPlainNumber(const std::string& s, bool fraction) {
+    std::size_t at = !s.empty() && s[0] == '-' ? 1 : 0;
+    std::size_t whole = digitsAt(s, at);
+    if (whole == 0) return false;
+    at += whole;
+    if (fraction && at < s.size() && s[at] == '.') {
+        std::size_t part = digitsAt(s, at + 1);
+        if (part == 0) return false;
+        at += 1 + part;
+    }
+    return at == s.size();
+}
+
 // A whole number from lo to hi. A number the command cannot hold is a script error, never
 // wrapped round into another one.
 int parseInt(const std::string& s, const std::string& what, int lo = std::numeric_limits<int>::min(),
              int hi = std::numeric_limits<int>::max()) {
-    auto n = asNumber(s);
-    if (!n || *n != std::floor(*n) || *n < lo || *n > hi)
+    long long n = 0;
+    const bool plain = isPlainNumber(s, false) && std::from_chars(s.data(), s.data() + s.size(), n).ec == std::errc();
+    if (!plain || n < lo || n > hi)
         throw std::invalid_argument(what + " must be a whole number from " + std::to_string(lo) + " to " +
                                     std::to_string(hi) + ", not \"" + s + "\"");
-    return int(*n);
+    return int(n);
 }
 
 // A stage coordinate: any number a whole number would fit in, fractions included (a
 // recording made in a scaled window keeps the point the player touched).
 double parseCoordinate(const std::string& s, const std::string& what) {
-    auto n = asNumber(s);
+    auto n = isPlainNumber(s, true) ? asNumber(s) : std::nullopt;
     if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) return parseInt(s, what);
     return *n;
 }
@@ -79,6 +106,19 @@ std::int64_t timeAfter(std::int64_t now, int ms, const std::string& what) {
 }
 
 const std::vector<std::string> kOperators{"==", "!=", "<=", ">=", "<", ">", "contains"};
+
+// The line where a recording stops short of its end, or none for a recording written
+// whole and for any script that is not a recording. The recorder ends every checkpoint,
+// and so every recording, with kCheckpointEnd; one that ends elsewhere was cut off (the
+// disk filled, the game crashed) and its last line may be torn, so playing it as far as it
+// goes could only pass with checks that never ran.
+std::optional<int> cutShortRecordingLine(const std::vector<std::string>& lines) {
+    if (lines.empty() || trim(lines.front()) != kRecordingHeader) return std::nullopt;
+    std::size_t last = lines.size();
+    while (last > 1 && trim(lines[last - 1]).empty()) --last;
+    if (trim(lines[last - 1]) == kCheckpointEnd) return std::nullopt;
+    return int(last);
+}
 
 platform::AdMode parseAdMode(const std::string& s) {
     if (auto mode = platform::adModeNamed(s)) return *mode;
@@ -141,6 +181,12 @@ int ScenarioRunner::runFile(const std::filesystem::path& script) {
 }
 
 int ScenarioRunner::run(const std::vector<std::string>& lines) {
+    if (std::optional<int> cut = cutShortRecordingLine(lines)) {
+        out_ << "error line " << *cut << ": the recording stops here, not at the end of a checkpoint (\""
+             << kCheckpointEnd << "\"): it was cut short, so it cannot replay what was played. Without its first "
+             << "line it plays as an ordinary scenario, as far as it goes.\n";
+        return 2;
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         lineNumber_ = int(i + 1);
         std::string line = trim(lines[i]);
@@ -295,8 +341,18 @@ void ScenarioRunner::drag(int item, const std::string& targetPath) {
     release(to);
 }
 
-void ScenarioRunner::shot(const std::string& file) {
-    if (!writeStagePicture(*session_, file)) out_ << "warning line " << lineNumber_ << ": could not write " << file << "\n";
+void ScenarioRunner::shot(const std::string& name) {
+    if (auto refusal = shotNameRefusal(name)) throw ScriptError{*refusal};
+    std::optional<std::string> png = stagePicturePng(*session_);
+    if (!png) {
+        out_ << "warning line " << lineNumber_ << ": no picture of the stage to write as " << name << "\n";
+        return;
+    }
+    ShotWritten written = writeShot(options_.shotsDir, name, *png);
+    if (written.outcome == ShotWritten::Outcome::Refused) throw ScriptError{written.message};
+    // The disk's trouble is not the script's: the run goes on, as after any picture lost.
+    if (written.outcome == ShotWritten::Outcome::Failed)
+        out_ << "warning line " << lineNumber_ << ": " << written.message << "\n";
 }
 
 std::string ScenarioRunner::dump() {

@@ -23,6 +23,7 @@ struct RunnerOptions {
     bool bare = false;
     GameFactory gameFactory;  // default: the game
     FrameRecorder* frames = nullptr;  // when set, each frame pass is drawn to it
+    std::filesystem::path shotsDir = ".";  // `shot` writes inside this folder only
 };
 
 class ScenarioRunner {
@@ -74,7 +75,7 @@ private:
     void advanceTo(std::int64_t micros);
     void passFrame();
     void drag(int item, const std::string& targetPath);
-    void shot(const std::string& file);
+    void shot(const std::string& name);
     std::string dump();
 
     const platform::Library& library_;

@@ -41,7 +41,7 @@ bool networkReportsUp(const platform::NetworkService& network) {
 
 SessionRecorder::SessionRecorder(Session& session, std::ostream& out, const std::string& options)
     : session_(session), out_(out), writtenFrames_(session.stage().framePasses()) {
-    out_ << "# A recorded play session; replay it with escape-room --script FILE and the options below.\n"
+    out_ << kRecordingHeader << "\n"
          << "# options: " << options << "\n"
          << "# version: " << buildVersion() << "\n";
     // The saved games the session began with, put in place before the game starts again
@@ -145,6 +145,7 @@ void SessionRecorder::checkpoint() {
     }
     expect("held");
     expect("score");
+    out_ << kCheckpointEnd << "\n";
     out_.flush();
 }
 

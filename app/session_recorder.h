@@ -2,15 +2,23 @@
 // Writes a play session as a scenario that replays it: every input the host delivers, in
 // the runner's own commands, each after `frames N` counting the frame passes the stage ran
 // since the input before it. Checkpoints append `expect` lines for the state reached, so
-// the replay says whether it arrived at the same place.
+// the replay says whether it arrived at the same place, and end with a line of their own:
+// a recording is whole only when it ends with one, and its replay refuses it otherwise.
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "app/session.h"
 
 namespace app {
+
+// A recording's first line, by which the replay knows a file for one.
+inline constexpr std::string_view kRecordingHeader =
+    "# A recorded play session; replay it with escape-room --script FILE and the options below.";
+// The line that ends every checkpoint, and so every recording that was written whole.
+inline constexpr std::string_view kCheckpointEnd = "# end of checkpoint";
 
 class SessionRecorder {
 public:
@@ -31,8 +39,8 @@ public:
     void network(bool up);
     void adClosed();
 
-    // Appends `expect` lines for the state reached now: the screen, the view, each flag
-    // set, the held list and the score.
+    // Appends `expect` lines for the state reached now (the screen, the view, each flag
+    // set, the held list and the score), then kCheckpointEnd.
     void checkpoint();
     // The end of the session: the last input and a checkpoint.
     void finish();

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "app/window_input.h"
 #include "app/window_picture.h"
 #include "app/window_presenter.h"
+#include "app/window_recording.h"
 #include "platform/cairo_canvas.h"
 #include "platform/fixed_network.h"
 #include "platform/linux_network.h"
@@ -99,6 +99,35 @@ bool debugLogWanted() {
     return value && std::string(value) == "1";
 }
 
+// The --record file as the window writes it: a failure is told at once, on the terminal and
+// in the window's title, so the player does not play on for a recording that is lost.
+class WindowRecording {
+public:
+    WindowRecording(std::unique_ptr<RecordingFile> file, std::filesystem::path path)
+        : file_(std::move(file)), path_(std::move(path)) {}
+
+    std::ostream& stream() { return file_->stream(); }
+    // Tells of a failure once, when there is one.
+    void tellFailure(WindowPresenter& presenter) {
+        if (told_ || file_->failure().empty()) return;
+        told_ = true;
+        std::cerr << "escape-room: the recording to " << path_.string() << " stopped: " << file_->failure()
+                  << "; it ends where it stopped, and its replay will say it was cut short\n";
+        presenter.setTitleNote("recording stopped: " + file_->failure());
+    }
+    // Writes the rest and syncs it to the disk; false, told, when the recording is not whole.
+    bool finish(WindowPresenter& presenter) {
+        const bool whole = file_->finish();
+        tellFailure(presenter);
+        return whole;
+    }
+
+private:
+    std::unique_ptr<RecordingFile> file_;
+    std::filesystem::path path_;
+    bool told_ = false;
+};
+
 // The window's pictures, drawn at the window's resolution where they changed, then shown.
 class WindowTarget : public PictureTarget {
 public:
@@ -125,9 +154,9 @@ private:
 class WindowLoop {
 public:
     WindowLoop(Session& session, WindowPresenter& presenter, platform::NetworkService& network,
-               const platform::DebugLog& hostLog, SessionRecorder* recorder)
+               const platform::DebugLog& hostLog, SessionRecorder* recorder, WindowRecording* recording)
         : session_(session), presenter_(presenter), loop_(session, network, hostLog), input_(session, presenter),
-          target_(presenter), recorder_(recorder) {
+          target_(presenter), recorder_(recorder), recording_(recording) {
         loop_.echoGameLog(debugLogWanted());
         loop_.record(recorder);
         input_.record(recorder);
@@ -140,7 +169,8 @@ public:
         });
     }
 
-    void run();
+    // Returns whether the session's recording, if any, was written whole.
+    bool run();
 
 private:
     std::int64_t realMicros() const;
@@ -154,13 +184,15 @@ private:
     WindowInput input_;
     WindowTarget target_;
     SessionRecorder* recorder_;
+    WindowRecording* recording_;
     WindowDebugAids debugAids_ = WindowDebugAids::fromEnvironment();
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     int steadyFrames_ = 0;  // loop turns since a picture was last drawn
 };
 
-void WindowLoop::run() {
+bool WindowLoop::run() {
     while (true) {
+        if (recording_) recording_->tellFailure(presenter_);
         loop_.step(realMicros());
         if (session_.ended()) break;
         const bool repaint = input_.takeRepaintRequest();
@@ -182,6 +214,7 @@ void WindowLoop::run() {
     }
     if (recorder_) recorder_->finish();
     loop_.echoLogs();
+    return !recording_ || recording_->finish(presenter_);
 }
 
 std::int64_t WindowLoop::realMicros() const {
@@ -218,6 +251,17 @@ void WindowLoop::closeGame() {
 }  // namespace
 
 int runWindowed(const platform::Library& library, const CommandLine& options) {
+    // A --record that cannot be written is refused before anything opens.
+    std::optional<WindowRecording> recording;
+    if (options.record) {
+        std::string error;
+        std::unique_ptr<RecordingFile> file = RecordingFile::open(*options.record, error);
+        if (!file) {
+            std::cerr << "escape-room: " << error << "\n";
+            return 2;
+        }
+        recording.emplace(std::move(file), *options.record);
+    }
     SdlVideo video;
     if (!video.started()) {
         std::cerr << "escape-room: cannot start SDL video: " << SDL_GetError() << "\n";
@@ -241,18 +285,14 @@ int runWindowed(const platform::Library& library, const CommandLine& options) {
     SessionOptions sessionOptions{dataDirectory(options), options.adMode, options.bare, {}};
     Session session(library, sessionOptions, sound, browser, *network);
     session.start();
-    std::ofstream recording;
     std::optional<SessionRecorder> recorder;
-    if (options.record) {
-        recording.open(*options.record);
-        if (!recording) {
-            std::cerr << "escape-room: cannot write the recording to " << options.record->string() << "\n";
-            return 1;
-        }
-        recorder.emplace(session, recording, replayOptions(options.adMode, networkReportsUp(*network), options.bare));
-    }
-    WindowLoop(session, *presenter, *network, hostLog, recorder ? &*recorder : nullptr).run();
-    return 0;
+    if (recording)
+        recorder.emplace(session, recording->stream(),
+                         replayOptions(options.adMode, networkReportsUp(*network), options.bare));
+    const bool recordedWhole =
+        WindowLoop(session, *presenter, *network, hostLog, recorder ? &*recorder : nullptr, recording ? &*recording : nullptr)
+            .run();
+    return recordedWhole ? 0 : 1;
 }
 
 }  // namespace app

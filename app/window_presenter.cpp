@@ -212,6 +212,10 @@ WindowSize WindowPresenter::size() const {
     return s;
 }
 
+void WindowPresenter::setTitleNote(const std::string& note) {
+    SDL_SetWindowTitle(window_, (std::string(kTitle) + " \u2014 " + note).c_str());
+}
+
 void WindowPresenter::setHandCursor(bool hand) {
     if (hand == handShown_) return;
     SDL_Cursor* cursor = hand ? handCursor_ : arrowCursor_;

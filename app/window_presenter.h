@@ -44,6 +44,9 @@ public:
 
     WindowSize size() const;
     void setHandCursor(bool hand);
+    // Shows `note` in the window's title after the game's name, for what the player must
+    // know at once (a recording that stopped).
+    void setTitleNote(const std::string& note);
     // How the window is drawn, for the debug log.
     const std::string& description() const { return description_; }
 

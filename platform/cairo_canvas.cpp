@@ -306,6 +306,17 @@ bool CairoCanvas::writePng(const std::string& path) {
     return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+std::optional<std::string> CairoCanvas::png() {
+    cairo_surface_flush(surface_);
+    std::string bytes;
+    auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(surface_, append, &bytes) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+    return bytes;
+}
+
 void CairoCanvas::save() {
     cairo_save(cr_);
     stack_.push_back({.layer = false, .grouped = false, .invisible = invisible_, .drawn = {}});

@@ -47,6 +47,8 @@ public:
     // next clear.
     void mapStage(double scaleX, double scaleY);
     bool writePng(const std::string& path);
+    // The picture as the bytes of a PNG file; none when Cairo could not encode it.
+    std::optional<std::string> png();
 
     void save() override;
     void restore() override;

@@ -13,9 +13,9 @@ int runWindowed(const platform::Library&, const CommandLine&) {
     return 2;
 }
 
-bool writeStagePicture(Session&, const std::filesystem::path& file) {
-    std::cerr << "escape-room.js: shot " << file.string() << ": this runner draws no pictures\n";
-    return true;
+std::optional<std::string> stagePicturePng(Session&) {
+    std::cerr << "escape-room.js: shot: this runner draws no pictures\n";
+    return std::nullopt;
 }
 
 std::unique_ptr<FrameRecorder> openFrameRecorder(const std::filesystem::path&, int, std::string& error) {

@@ -64,6 +64,26 @@ const BadLine kBadLines[] = {
     {"print taken 3.5", "taken number must be a whole number"},
     {"expect complete x == 0", "complete number must be a whole number"},
     {"expect record 1x Score == 0", "record number must be a whole number"},
+    // A number is its decimal digits: no other base, sign, exponent or bare point reads as one.
+    {"wait 0x10", "wait must be a whole number from 0"},
+    {"wait +1", "wait must be a whole number from 0"},
+    {"wait 1e3", "wait must be a whole number from 0"},
+    {"wait 10.0", "wait must be a whole number from 0"},
+    {"wait 1.", "wait must be a whole number from 0"},
+    {"frames 0x1", "frames must be a whole number from 0"},
+    {"frames +2", "frames must be a whole number from 0"},
+    {"until label lamp == off within 0x10", "within must be a whole number from 0"},
+    {"until label lamp == off within +5", "within must be a whole number from 0"},
+    {"tapat 0x10 0", "x must be a whole number"},
+    {"tapat +1 0", "x must be a whole number"},
+    {"tapat 1e2 0", "x must be a whole number"},
+    {"press 5 .5", "y must be a whole number"},
+    {"move 5. 1", "x must be a whole number"},
+    {"release 1 -", "y must be a whole number"},
+    {"tapat inf 0", "x must be a whole number"},
+    {"drag +1 lamp", "item must be a whole number from 1"},
+    {"expect flag 0x1 == 0", "flag number must be a whole number"},
+    {"saved 0x1 {}", "saved level must be a whole number from 1"},
 };
 
 TEST_F(ScenarioInputTest, ANumberOutOfRangeIsAScriptErrorNamingTheLine) {
@@ -84,6 +104,13 @@ TEST_F(ScenarioInputTest, TheLargestNumbersInRangeAreTaken) {
               0)
         << out.str();
     EXPECT_EQ(runner.session().stage().nowMicros(), 0);
+}
+
+TEST_F(ScenarioInputTest, PlainDecimalsAreTakenWithLeadingZerosAndFractionsOfPoints) {
+    EXPECT_EQ(play({"wait 0010", "frames 01", "tapat 30.5 -40.25", "press -0.5 7", "move 12.125 0", "release"}), 0)
+        << out.str();
+    EXPECT_GT(runner.session().stage().nowMicros(), 10000);
+    EXPECT_EQ(runner.session().stage().pointer().x, 12.125);
 }
 
 TEST_F(ScenarioInputTest, EveryKindOfWhitespaceSeparatesAndBlanksAlike) {
@@ -157,6 +184,26 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheOptionNamed) {
         {{"--frames-to", "v.y4m"}, "--frames-to writes the frames of a scenario"},
         {{"--script", "a.scn", "--analyse-level", "1", "--frames-to", "-"}, "--frames-to writes the frames of a scenario"},
         {{"--script", "a.scn", "--frames-to"}, "--frames-to needs a value"},
+        // A level number is decimal digits, and there must be one.
+        {{"--analyse-level", ""}, "--analyse-level takes a level number"},
+        {{"--analyse-level", "0x1"}, "--analyse-level takes a level number"},
+        {{"--analyse-level", "+1"}, "--analyse-level takes a level number"},
+        {{"--analyse-level", "1.0"}, "--analyse-level takes a level number"},
+        {{"--analyse-level", " 1"}, "--analyse-level takes a level number"},
+        {{"--analyse-level", "-1"}, "--analyse-level takes a level number"},
+        {{"--analyse-level", "0"}, "--analyse-level takes a level number"},
+        {{"--scale", "+2"}, "--scale"}, {{"--scale", "0x2"}, "--scale"},
+        // An empty path would be the current folder, or nothing, without a word.
+        {{"--data-dir", ""}, "--data-dir needs a path, not an empty value"},
+        {{"--script", ""}, "--script needs a path, not an empty value"},
+        {{"--record", ""}, "--record needs a path, not an empty value"},
+        {{"--analyse-level", "1", "--chart", ""}, "--chart needs a path, not an empty value"},
+        {{"--script", "a.scn", "--frames-to", ""}, "--frames-to needs a path, not an empty value"},
+        {{"--script", "a.scn", "--shots-dir", ""}, "--shots-dir needs a path, not an empty value"},
+        {{"--assets", ""}, "--assets needs a path, not an empty value"},
+        {{"--compile-content", ""}, "--compile-content needs a path, not an empty value"},
+        // Shots are a scenario's.
+        {{"--shots-dir", "pictures"}, "--shots-dir is where a scenario's shots are written: it goes with --script"},
     };
     for (const BadOptions& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -188,6 +235,13 @@ TEST(CommandLineTest, PathsAndFlagsAreTakenWhole) {
     EXPECT_TRUE(cl->help);
     EXPECT_EQ(cl->scale, 3);  // the last of a repeated option counts
     EXPECT_EQ(cl->framesTo, std::filesystem::path("my video.y4m"));
+
+    cl = app::parseCommandLine({"--script", "a.scn", "--shots-dir", "my pictures"}, error);
+    ASSERT_TRUE(cl.has_value()) << error;
+    EXPECT_EQ(cl->shotsDir, std::filesystem::path("my pictures"));
+    cl = app::parseCommandLine({"--analyse-level", "03"}, error);
+    ASSERT_TRUE(cl.has_value()) << error;
+    EXPECT_EQ(cl->analyseLevel, 3);
 }
 
 }  // namespace

@@ -106,13 +106,59 @@ TEST_F(SessionRecorderTest, ACheckpointWritesTheStateAfterTheFramesRunSoFar) {
     frames(2);
     recorder.finish();
     recorder.finish();  // the end is written once
-    // On the loader no level is in play: the game tells no view, held list or score.
+    // On the loader no level is in play: the game tells no view, held list or score. Each
+    // checkpoint ends with its own line, so a recording that stops elsewhere was cut short.
     const std::vector<std::string> expected{"frames 4", "expect quit == false", "expect screen == a1",
-                                            "frames 2", "expect quit == false", "expect screen == a1"};
-    std::vector<std::string> body;
-    for (const auto& line : linesOf(recording.str()))
-        if (line.rfind("#", 0) != 0) body.push_back(line);
-    EXPECT_EQ(body, expected);
+                                            "# end of checkpoint", "frames 2", "expect quit == false",
+                                            "expect screen == a1", "# end of checkpoint"};
+    const std::vector<std::string> lines = linesOf(recording.str());
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[0], app::kRecordingHeader);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), expected);
+}
+
+struct CutRecording {
+    const char* why;
+    std::vector<std::string> lines;
+    int status;
+    int errorLine;  // the line the error names, 0 for none
+};
+
+// The recorder's first line makes a script a recording, which replays only when it ends
+// with a checkpoint's last line; any other script plays as it always has.
+const std::string kHeader(app::kRecordingHeader);
+const std::string kEnd(app::kCheckpointEnd);
+const CutRecording kCutRecordings[] = {
+    {"whole", {kHeader, "# options: --ads fill --network up", "frames 3", "expect screen == a1", kEnd}, 0, 0},
+    {"whole, with blank lines and a carriage return after", {kHeader, "frames 3", "expect screen == a1", kEnd + "\r", "", "  "}, 0, 0},
+    {"torn in its last check", {kHeader, "frames 3", "expect screen == a1", "expect scr"}, 2, 4},
+    {"torn in a line of input", {kHeader, "frames 3", "expect screen == a1", kEnd, "frames 30", "tapat 77"}, 2, 6},
+    {"the header alone", {kHeader, "# options: --ads fill --network up", "# version: 1"}, 2, 3},
+    {"nothing after the header", {kHeader}, 2, 1},
+    {"a check written after the end", {kHeader, "frames 3", kEnd, "expect screen == a2"}, 2, 4},
+    {"a scenario written by hand, without the header",
+     {"# options: --ads fill --network up", "frames 3", "expect screen == a1"}, 0, 0},
+    {"the header as a later comment only", {"frames 3", kHeader, "expect screen == a1"}, 0, 0},
+};
+
+TEST(CutRecordingTest, ARecordingCutShortIsAScriptErrorNamingItsLastLine) {
+    for (const CutRecording& c : kCutRecordings) {
+        SCOPED_TRACE(c.why);
+        std::ostringstream out;
+        app::ScenarioRunner replay(test_support::gameLibrary(), app::RunnerOptions{}, out);
+        const std::uint64_t framesBefore = replay.session().stage().framePasses();
+        EXPECT_EQ(replay.run(c.lines), c.status) << out.str();
+        if (c.errorLine) {
+            EXPECT_EQ(out.str().rfind("error line " + std::to_string(c.errorLine) + ": the recording stops here, not at "
+                                      "the end of a checkpoint (\"# end of checkpoint\"): it was cut short", 0),
+                      0u)
+                << out.str();
+            // Refused before it plays: the torn line never runs.
+            EXPECT_EQ(replay.session().stage().framePasses(), framesBefore);
+        } else {
+            EXPECT_NE(out.str().find("1 passed, 0 failed"), std::string::npos) << out.str();
+        }
+    }
 }
 
 TEST_F(SessionRecorderTest, ARecordingOfPlayReplaysToTheStateItWroteDown) {
