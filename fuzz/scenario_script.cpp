@@ -2,7 +2,7 @@
 // script is refused with "error line N", never anything else.
 //
 // Two kinds of line are kept out before the run, because they are not the parser's faults:
-// `shot FILE` writes a picture wherever the script says, and in-range waits add up to game
+// `shot FILE` writes a picture into the folder the fuzzer runs in, and in-range waits add up to game
 // time the virtual clock really plays (a `wait 2000000000` is 23 days of frame passes).
 // Numbers beyond what the runner holds stay in: refusing those is the runner's job.
 #include <cmath>

@@ -30,12 +30,15 @@ done < <(sed -n 's/^# options: //p' "$scenario")
 mkdir -p "$(dirname "$out")"
 partial=$(mktemp "$out.XXXXXX")
 report=$(mktemp)
-trap 'rm -f "$partial" "$report"' EXIT
+# The video is what this makes: pictures the scenario's shot lines take go to a scratch
+# folder, never into the folder the script was started from.
+shots=$(mktemp -d)
+trap 'rm -f "$partial" "$report"; rm -rf "$shots"' EXIT
 
 # The scenes stand still most of the time: the realtime encoder at constant quality spends
 # next to nothing on a frame like the last, and keyframes every ten seconds keep seeking quick.
 set +e
-"$runner" --script "$scenario" "${options[@]}" --frames-to - 2>"$report" |
+"$runner" --script "$scenario" "${options[@]}" --shots-dir "$shots" --frames-to - 2>"$report" |
   ffmpeg -hide_banner -loglevel error -nostdin -f yuv4mpegpipe -i - \
     -c:v libvpx-vp9 -pix_fmt yuv420p -colorspace smpte170m -color_range tv \
     -deadline realtime -cpu-used 6 -row-mt 1 -threads 4 -crf 35 -b:v 0 -g 300 \

@@ -58,8 +58,8 @@ async function writeLevel(level, args) {
   const tablesFile = path.join(args.levels, `level${level}`, "tables.json");
   const counts = markCounts(JSON.parse(fs.readFileSync(tablesFile, "utf8")));
 
-  // The stills and each step's marks: the runner writes the stills relative to the folder
-  // it runs in.
+  // The stills and each step's marks: the runner writes the stills inside the folder
+  // --shots-dir names, by the relative names stillName gives.
   fs.rmSync(path.join(args.out, `level-${level}`), { recursive: true, force: true });
   fs.mkdirSync(path.join(args.out, `level-${level}`), { recursive: true });
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "walkthrough-"));
@@ -67,7 +67,7 @@ async function writeLevel(level, args) {
   try {
     const withStills = path.join(scratch, `level${level}.scn`);
     fs.writeFileSync(withStills, withProbes(script, counts, (step) => stillName(level, step)));
-    const output = await run(args.runner, ["--script", withStills, ...script.options], { cwd: args.out });
+    const output = await run(args.runner, ["--script", withStills, "--shots-dir", args.out, ...script.options]);
     if (!/ passed, 0 failed\s*$/.test(output) || /^warning/m.test(output)) {
       throw new Error(`${scenario} with its stills did not pass:\n${output}`);
     }

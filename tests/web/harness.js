@@ -311,8 +311,7 @@ const STAGE_SIZED = { viewport: { width: 800, height: 480 }, deviceScaleFactor: 
 async function openGameBesideNative(scenario) {
   const pictures = process.env.ESCAPE_WEB_PICTURES || "build-web/pictures";
   fs.mkdirSync(pictures, { recursive: true });
-  execFileSync(path.resolve(process.env.ESCAPE_ROOM || "build/escape-room"), ["--script", scenario], {
-    cwd: pictures,
+  execFileSync(path.resolve(process.env.ESCAPE_ROOM || "build/escape-room"), ["--script", scenario, "--shots-dir", pictures], {
     stdio: "pipe",
   });
   return { pictures, ...(await openGameIn(STAGE_SIZED, process.env.ESCAPE_WEB_SITE || "build-web/site")) };
