@@ -1,5 +1,8 @@
 #include "app/session_recorder.h"
 
+#include <iomanip>
+#include <sstream>
+
 #include "app/saved_records.h"
 #include "app/state_queries.h"
 
@@ -10,7 +13,20 @@
 namespace app {
 namespace {
 
-std::string pointText(platform::Point p) { return numberText(p.x) + " " + numberText(p.y); }
+// A coordinate as the runner reads one: decimal digits and a fraction, never an exponent,
+// which the runner's numbers do not have (a finger a hair from the edge is at 0.00001).
+std::string coordinateText(double v) {
+    std::string text = numberText(v);
+    if (text.find_first_of("eE") == std::string::npos) return text;
+    std::ostringstream fixed;
+    fixed << std::fixed << std::setprecision(10) << v;
+    text = fixed.str();
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+std::string pointText(platform::Point p) { return coordinateText(p.x) + " " + coordinateText(p.y); }
 
 std::string keyName(platform::Key key) {
     switch (key) {

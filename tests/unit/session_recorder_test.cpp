@@ -100,6 +100,14 @@ TEST_F(SessionRecorderTest, EachInputComesAfterTheFramePassesSinceTheOneBefore) 
     EXPECT_EQ(inputLines(recording.str()), expected);
 }
 
+// The runner's numbers have no exponent: a point a hair from the edge is written out.
+TEST_F(SessionRecorderTest, PointsAreWrittenAsTheRunnerReadsThem) {
+    recorder.press({0.00001, -0.0000025});
+    recorder.release({0.00001, -0.0000025});
+    recorder.move({123.25, 1e-12});
+    EXPECT_EQ(inputLines(recording.str()), (std::vector<std::string>{"tapat 0.00001 -0.0000025", "move 123.25 0"}));
+}
+
 TEST_F(SessionRecorderTest, ACheckpointWritesTheStateAfterTheFramesRunSoFar) {
     frames(4);
     recorder.checkpoint();
