@@ -2,14 +2,30 @@
 
 namespace app {
 
+namespace {
+
+void drawRipples(Session& session, platform::Canvas& canvas) {
+    const platform::Stage& stage = session.stage();
+    stage.touchFeedback().drawRipples(canvas, stage.nowMs());
+}
+
+}  // namespace
+
 void drawFrame(Session& session, platform::Renderer& renderer, platform::Canvas& canvas) {
     if (platform::Clip* root = session.stage().root()) renderer.render(*root, canvas);
     session.ads().draw(canvas);
+    drawRipples(session, canvas);
 }
 
 const std::vector<platform::Rect>& FramePainter::damage(Session& session, bool whole) {
     // The stage's record is brought up to date every time, so the next damage is right.
     regions_ = stageDamage_.update(session.stage().root());
+    // A ripple lies over the stage: where one was and where one is are drawn again.
+    regions_.insert(regions_.end(), ripplesShown_.begin(), ripplesShown_.end());
+    ripplesShown_.clear();
+    const platform::Stage& played = session.stage();
+    played.touchFeedback().rippleRegions(played.nowMs(), ripplesShown_);
+    regions_.insert(regions_.end(), ripplesShown_.begin(), ripplesShown_.end());
     const std::uint64_t ads = session.ads().pictureVersion();
     whole_ = whole || adsVersion_ != ads;
     adsVersion_ = ads;
@@ -30,6 +46,12 @@ void FramePainter::draw(Session& session, platform::Canvas& canvas) {
             renderer_.render(*root, canvas, stageDamage_, regions_);
     }
     session.ads().draw(canvas);
+    drawRipples(session, canvas);
+}
+
+bool FramePainter::overlayDue(Session& session) const {
+    const platform::Stage& stage = session.stage();
+    return !ripplesShown_.empty() || stage.touchFeedback().rippling(stage.nowMs());
 }
 
 }  // namespace app

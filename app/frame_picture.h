@@ -1,6 +1,7 @@
 #pragma once
-// The picture the player sees, as every host draws it: the stage, the ads over it. The
-// canvas comes cleared and mapped to the stage; the renderer keeps its caches between calls.
+// The picture the player sees, as every host draws it: the stage, the ads over it, and the
+// ripples of taps that nothing took over all. The canvas comes cleared and mapped to the
+// stage; the renderer keeps its caches between calls.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -26,12 +27,16 @@ public:
     // Draws the picture within the damage just asked for, on a canvas cleared and clipped
     // to it and mapped to the stage.
     void draw(Session& session, platform::Canvas& canvas);
+    // Whether a picture is due though the stage and the ads are unchanged: a ripple grows,
+    // or the last one must be wiped away.
+    bool overlayDue(Session& session) const;
 
 private:
     platform::Renderer renderer_;
     platform::PictureDamage stageDamage_;
     std::optional<std::uint64_t> adsVersion_;
     std::vector<platform::Rect> regions_;
+    std::vector<platform::Rect> ripplesShown_;  // where the last picture drew ripples
     bool whole_ = true;
 };
 

@@ -45,7 +45,8 @@ bool HostLoop::present(PictureTarget& target, bool force) {
     platform::SimulatedAds& ads = session_.ads();
     force = force || target.pictureLost();
     // A steady screen costs no drawing at all.
-    if (!force && shownStageVersion_ == stage.pictureVersion() && shownAdsVersion_ == ads.pictureVersion()) {
+    if (!force && shownStageVersion_ == stage.pictureVersion() && shownAdsVersion_ == ads.pictureVersion() &&
+        !painter_.overlayDue(session_)) {
         warming_.warm();
         return false;
     }

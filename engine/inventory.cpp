@@ -70,6 +70,7 @@ void LevelController::SCROLL_FUN() {
     if (!panel) return;
     onTap(panel->child("Up_Arr"), "Up_Arr_FUN", [this](PointerEvent& e) { Up_Arr_FUN(e); });
     onTap(panel->child("Down_Arr"), "Down_Arr_FUN", [this](PointerEvent& e) { Down_Arr_FUN(e); });
+    for (const char* arrow : {"Up_Arr", "Down_Arr"}) panel->stage().touchFeedback().fadeWhileBusy(panel->child(arrow));
 }
 
 void LevelController::SINGLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items) {

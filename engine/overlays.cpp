@@ -13,6 +13,7 @@ void LevelController::HINT_HOME_FUN() {
     onTap(level->find("HomeMc.hmeYesBtn"), "HOME_YES_FUN", [this](PointerEvent& e) { HOME_YES_FUN(e); });
     onTap(level->find("HomeMc.hmeNoBtn"), "HOME_NO_FUN", [this](PointerEvent& e) { HOME_NO_FUN(e); });
     onTap(level->child("HINT_BTN"), "HINT_CLICK_FUN", [this](PointerEvent& e) { HINT_CLICK_FUN(e); });
+    for (const char* button : {"HOME_BTN", "HINT_BTN"}) level->stage().touchFeedback().fadeWhileBusy(level->child(button));
     INTERNETCHECKFUN();
     isConnectionOn();
 }

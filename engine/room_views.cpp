@@ -29,6 +29,8 @@ void LevelController::BTN_PROCESS_FUN() {
         if (!arrow) continue;
         arrow->num = i;
         onTap(arrow, "BTN_PROC_ARR", [this](PointerEvent& e) { BTN_PROC_ARR(e); });
+        // An arrow that cannot be used while an animation runs says so.
+        arrow->stage().touchFeedback().fadeWhileBusy(arrow);
     }
 }
 

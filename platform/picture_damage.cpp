@@ -105,7 +105,9 @@ const std::vector<Rect>& PictureDamage::update(const Clip* root) {
     items_.clear();
     glowLayers_.clear();
     reach_.clear();
+    feedback_ = root ? &root->stage().touchFeedback() : nullptr;
     if (root) visit(*root, {Matrix{}, kWholeStage, 0, 0});
+    feedback_ = nullptr;
     damage_.clear();
     if (first_) {
         first_ = false;
@@ -134,6 +136,14 @@ Rect PictureDamage::visit(const Clip& clip, const Context& outer) {
             context.pad += std::isfinite(reach) ? std::clamp(reach, 0.0, 1000.0) + 1 : 0;
         }
         context.layers = layer;
+    }
+    // A pressed or faded look is a layer of its own: its coming and going damages the clip.
+    if (feedback_) {
+        const ClipTint tint = feedback_->tintOf(clip);
+        if (!tint.plain())
+            context.layers = mixed(mixed(mixed(context.layers, std::uint64_t(reinterpret_cast<std::uintptr_t>(&clip))),
+                                         tint.darken),
+                                   tint.opacity);
     }
     Rect subtree;
     const Rect own = ownExtent(clip);

@@ -6,6 +6,7 @@
 // went, changed, moved, or changed places in the drawing order damages where it was and
 // where it is now. The damage is a few merged stage rectangles, and a rectangle that meets
 // a glowing layer takes in all of it, since a glow is blurred from everything in its layer.
+// The tints of the stage's touch feedback count as layers, so a press damages its button.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -63,6 +64,7 @@ private:
     std::vector<Rect> glowLayers_;
     std::unordered_map<const Clip*, Rect> reach_;
     std::vector<Rect> damage_;
+    const TouchFeedback* feedback_ = nullptr;  // of the stage being visited, during an update
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/draw_order.h"
 #include "platform/geometry.h"
+#include "platform/stage.h"
 
 namespace platform {
 
@@ -59,7 +60,10 @@ std::uint64_t drawingKey(const Clip& clip) {
 
 }  // namespace
 
+ClipTint Renderer::tintOf(const Clip& clip) const { return feedback_ ? feedback_->tintOf(clip) : ClipTint{}; }
+
 void Renderer::drawPicture(const Clip& root, Canvas& canvas) {
+    feedback_ = &root.stage().touchFeedback();
     const Matrix device = canvas.deviceMatrix();
     const std::optional<PixelSize> size = canvas.pixelSize();
     covering_ = size.has_value();
@@ -71,7 +75,8 @@ void Renderer::drawPicture(const Clip& root, Canvas& canvas) {
         cover_.settle();
     }
     order_ = 0;
-    drawClip(root, canvas, device, false);
+    drawClip(root, canvas, device, false, 0);
+    feedback_ = nullptr;
 }
 
 void Renderer::findCovers(const Clip& clip, const std::optional<Matrix>& parent, std::optional<Rect> seen, bool plain) {
@@ -85,7 +90,7 @@ void Renderer::findCovers(const Clip& clip, const std::optional<Matrix>& parent,
             seen.reset();
     }
     // What a layer paints is blended with its opacity or blurred into a glow.
-    plain = plain && clip.alpha() >= 1 && !clip.glow();
+    plain = plain && clip.alpha() >= 1 && !clip.glow() && tintOf(clip).opacity >= 1;
     const std::optional<Matrix> world = parent ? composedTransform(*parent, clip.localMatrix()) : std::nullopt;
     if (plain && seen && world && axisAligned(*world)) {
         clip.forEachShape([&](const Shape& s) {
@@ -96,7 +101,8 @@ void Renderer::findCovers(const Clip& clip, const std::optional<Matrix>& parent,
     forEachChildInDrawOrder(clip, [&](const Clip& child) { findCovers(child, world, seen, plain); });
 }
 
-void Renderer::drawClip(const Clip& clip, Canvas& canvas, const std::optional<Matrix>& parent, bool inGlow) {
+void Renderer::drawClip(const Clip& clip, Canvas& canvas, const std::optional<Matrix>& parent, bool inGlow,
+                        double darken) {
     if (!drawn(clip)) return;
     // Outside the regions repainted the picture is already right.
     if (damage_ && !damage_->reaches(clip, *regions_)) return;
@@ -106,7 +112,10 @@ void Renderer::drawClip(const Clip& clip, Canvas& canvas, const std::optional<Ma
     canvas.transform(clip.localMatrix());
     const std::optional<Matrix> world = parent ? composedTransform(*parent, clip.localMatrix()) : std::nullopt;
     const auto& glow = clip.glow();
-    bool layered = clip.alpha() < 1 || glow.has_value();
+    const ClipTint tint = tintOf(clip);
+    darken = std::max(darken, tint.darken);
+    const double alpha = clip.alpha() * tint.opacity;
+    bool layered = alpha < 1 || glow.has_value();
     if (layered) canvas.beginLayer();
     // A glow is blurred from everything its layer holds, hidden or not.
     inGlow = inGlow || glow.has_value();
@@ -114,23 +123,48 @@ void Renderer::drawClip(const Clip& clip, Canvas& canvas, const std::optional<Ma
     Rect extent = drawingExtent(clip, shapes);
     const bool hidden =
         covering_ && !inGlow && world && shapes > 0 && cover_.hides(order, transformRect(*world, extent));
-    auto drawShapes = [&](Canvas& target) { clip.forEachShape([&](const Shape& s) { drawShape(s, target); }); };
+    auto drawShapes = [&](Canvas& target) { clip.forEachShape([&](const Shape& s) { drawShape(s, target, darken); }); };
     if (hidden) {
         // Painted over by opaque drawing still to come, or beyond the canvas.
-    } else if (shapes >= kCachedShapes) {
+    } else if (shapes >= kCachedShapes && darken <= 0) {
+        // A kept picture is of the drawing as authored; a darkened one lasts a moment only.
         canvas.drawCached(drawingKey(clip), extent.x, extent.y, extent.w, extent.h, drawShapes);
     } else {
         drawShapes(canvas);
     }
-    if (const auto& field = clip.textField()) drawTextField(*field, canvas);
-    forEachChildInDrawOrder(clip, [&](const Clip& child) { drawClip(child, canvas, world, inGlow); });
-    if (layered) canvas.endLayer(clip.alpha(), glow ? &*glow : nullptr);
+    if (const auto& field = clip.textField()) drawTextField(*field, canvas, darken);
+    forEachChildInDrawOrder(clip, [&](const Clip& child) { drawClip(child, canvas, world, inGlow, darken); });
+    if (layered) canvas.endLayer(alpha, glow ? &*glow : nullptr);
     canvas.restore();
 }
 
-void Renderer::drawShape(const Shape& s, Canvas& canvas) {
+namespace {
+
+double paintAlpha(const Paint& paint) {
+    if (!paint.gradient || paint.stops.empty()) return paint.color.a;
+    double sum = 0;
+    for (const GradientStop& s : paint.stops) sum += s.color.a;
+    return sum / double(paint.stops.size());
+}
+
+// Black over what a paint covers, as much as `darken` of it where the paint is opaque.
+Paint shade(const Paint& over, double darken) {
+    Paint p;
+    p.color = {0, 0, 0, darken * paintAlpha(over)};
+    return p;
+}
+
+TextStyle shaded(TextStyle style, double darken) {
+    style.color = {0, 0, 0, darken * style.color.a};
+    return style;
+}
+
+}  // namespace
+
+void Renderer::drawShape(const Shape& s, Canvas& canvas, double darken) {
     if (s.kind == Shape::Kind::Text) {
         canvas.text(s.text, s.x, s.y, s.textStyle);
+        if (darken > 0) canvas.text(s.text, s.x, s.y, shaded(s.textStyle, darken));
         return;
     }
     canvas.beginPath();
@@ -156,9 +190,14 @@ void Renderer::drawShape(const Shape& s, Canvas& canvas) {
     }
     if (s.fill) canvas.fill(*s.fill);
     if (s.stroke) canvas.stroke(*s.stroke, s.lineWidth);
+    // Each shape darkened as it is drawn, so what lies over it covers its shade too.
+    if (darken > 0) {
+        if (s.fill) canvas.fill(shade(*s.fill, darken));
+        if (s.stroke) canvas.stroke(shade(*s.stroke, darken), s.lineWidth);
+    }
 }
 
-void Renderer::drawTextField(const TextField& field, Canvas& canvas) {
+void Renderer::drawTextField(const TextField& field, Canvas& canvas, double darken) {
     double x = field.style.align == TextAlign::Left     ? 0
                : field.style.align == TextAlign::Center ? field.width / 2
                                                          : field.width;
@@ -168,7 +207,10 @@ void Renderer::drawTextField(const TextField& field, Canvas& canvas) {
     while (start <= field.text.size()) {
         std::size_t end = field.text.find('\n', start);
         std::string line = field.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!line.empty()) canvas.text(line, x, baseline, field.style);
+        if (!line.empty()) {
+            canvas.text(line, x, baseline, field.style);
+            if (darken > 0) canvas.text(line, x, baseline, shaded(field.style, darken));
+        }
         if (end == std::string::npos) break;
         start = end + 1;
         baseline += field.style.size * 1.25;

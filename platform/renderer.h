@@ -2,6 +2,8 @@
 // Draws a clip tree through the drawing interface: shapes of each clip's current frame
 // below its children, text fields, masks, alpha and glow. On a canvas that tells its size,
 // shapes that lie beyond it, or wholly beneath opaque rectangles drawn later, are left out.
+// Clips are drawn as the stage's touch feedback tints them: a button held down darker, the
+// controls that wait faded while input is held back.
 #include <optional>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/clip.h"
 #include "platform/opaque_cover.h"
 #include "platform/picture_damage.h"
+#include "platform/touch_feedback.h"
 
 namespace platform {
 
@@ -26,9 +29,11 @@ private:
     // nothing; `seen` what the ancestors' masks leave of the canvas, none where a mask is
     // turned; `plain` that no layer (opacity, glow) holds the clip.
     void findCovers(const Clip& clip, const std::optional<Matrix>& parent, std::optional<Rect> seen, bool plain);
-    void drawClip(const Clip& clip, Canvas& canvas, const std::optional<Matrix>& parent, bool inGlow);
-    void drawShape(const Shape& shape, Canvas& canvas);
-    void drawTextField(const TextField& field, Canvas& canvas);
+    // `darken` is the share of black laid over all the clip draws, from a pressed ancestor.
+    void drawClip(const Clip& clip, Canvas& canvas, const std::optional<Matrix>& parent, bool inGlow, double darken);
+    void drawShape(const Shape& shape, Canvas& canvas, double darken);
+    void drawTextField(const TextField& field, Canvas& canvas, double darken);
+    ClipTint tintOf(const Clip& clip) const;
 
     // What opaque rectangles paint over, on the canvas's pixels; unused on a canvas that
     // does not tell its size.
@@ -38,6 +43,8 @@ private:
     // Set while a render is limited to some regions of the stage.
     const PictureDamage* damage_ = nullptr;
     const std::vector<Rect>* regions_ = nullptr;
+    // The feedback of the stage being drawn, while a render runs.
+    const TouchFeedback* feedback_ = nullptr;
 };
 
 }  // namespace platform

@@ -115,6 +115,8 @@ void Stage::runFrames(int count) {
 
 void Stage::framePass() {
     ++framePasses_;
+    // The gate is the root's pointer input; how long it has been closed decides the busy look.
+    if (feedback_.update(!root_ || root_->mouseChildren_, nowMs())) markPictureChanged();
     // 1. Per-frame handlers.
     passScratch_.clear();
     for (auto& w : frameHandlerClips_)
@@ -221,11 +223,13 @@ Clip* Stage::eventTarget(Point p) const {
     return hitClip(*root_, p, nullptr);
 }
 
-bool Stage::buttonAt(Point p) const {
+Clip* Stage::buttonUnder(Point p) const {
     for (Clip* c = eventTarget(p); c; c = c->parent_)
-        if (c->buttonMode_) return true;
-    return false;
+        if (c->buttonMode_) return c;
+    return nullptr;
 }
+
+bool Stage::buttonAt(Point p) const { return buttonUnder(p) != nullptr; }
 
 void Stage::dispatch(PointerEventType type, Clip* target, Point p) {
     if (!target) return;
@@ -240,6 +244,8 @@ void Stage::pointerPress(Point p) {
     pointer_ = p;
     Clip* target = eventTarget(p);
     pressTarget_ = target ? target->weak_from_this() : std::weak_ptr<Clip>();
+    // Seen before the press is handled, which may take the button away.
+    if (feedback_.pressed(buttonUnder(p), p, nowMs())) markPictureChanged();
     dispatch(PointerEventType::Press, target, p);
 }
 
@@ -250,10 +256,13 @@ void Stage::pointerRelease(Point p) {
     Clip* target = eventTarget(p);
     auto pressed = pressTarget_.lock();
     pressTarget_.reset();
-    if (!target) return;
-    auto keep = target->shared_from_this();
-    dispatch(PointerEventType::Release, target, p);
-    if (pressed.get() == target && target->onStage_) dispatch(PointerEventType::Click, target, p);
+    if (target) {
+        auto keep = target->shared_from_this();
+        dispatch(PointerEventType::Release, target, p);
+        if (pressed.get() == target && target->onStage_) dispatch(PointerEventType::Click, target, p);
+    }
+    // After the handlers, so that a button the tap changed shows its change, not a press.
+    if (feedback_.released(nowMs())) markPictureChanged();
 }
 
 }  // namespace platform

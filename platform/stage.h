@@ -10,6 +10,7 @@
 #include "platform/clip.h"
 #include "platform/library.h"
 #include "platform/scheduler.h"
+#include "platform/touch_feedback.h"
 #include "platform/tweens.h"
 
 namespace platform {
@@ -56,6 +57,12 @@ public:
     // The clip that a pointer event at p would go to, or null.
     Clip* eventTarget(Point p) const;
     bool buttonAt(Point p) const;
+    // The nearest clip in button mode that a press at p would reach, or null.
+    Clip* buttonUnder(Point p) const;
+
+    // What the player sees of taps and of input held back; drawn by the hosts, never a clip.
+    TouchFeedback& touchFeedback() { return feedback_; }
+    const TouchFeedback& touchFeedback() const { return feedback_; }
 
     // Bumped whenever something that affects the picture changes.
     std::uint64_t pictureVersion() const { return pictureVersion_; }
@@ -90,6 +97,7 @@ private:
     Point pointer_;
     std::weak_ptr<Clip> pressTarget_;
     std::uint64_t pictureVersion_ = 1;
+    TouchFeedback feedback_;
 };
 
 }  // namespace platform
