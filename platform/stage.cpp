@@ -113,10 +113,14 @@ void Stage::runFrames(int count) {
     for (int i = 0; i < count; ++i) advanceTo(nextFrameTime());
 }
 
-void Stage::framePass() {
-    ++framePasses_;
+void Stage::noticeInputGate() {
     // The gate is the root's pointer input; how long it has been closed decides the busy look.
     if (feedback_.update(!root_ || root_->mouseChildren_, nowMs())) markPictureChanged();
+}
+
+void Stage::framePass() {
+    ++framePasses_;
+    noticeInputGate();
     // 1. Per-frame handlers.
     passScratch_.clear();
     for (auto& w : frameHandlerClips_)
@@ -153,7 +157,10 @@ void Stage::invoke(const std::function<void()>& handler) {
     ++invokeDepth_;
     handler();
     --invokeDepth_;
-    if (invokeDepth_ == 0) drainQueue();
+    if (invokeDepth_ != 0) return;
+    drainQueue();
+    // A gate opened by the handler shows open in the very next picture.
+    noticeInputGate();
 }
 
 void Stage::queueFrameAction(Clip* clip, int frame) {

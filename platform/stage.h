@@ -75,6 +75,7 @@ public:
 private:
     void framePass();
     void drainQueue();
+    void noticeInputGate();
     Clip* hitClip(Clip& clip, Point stagePoint, Clip* forcedTarget) const;
     void dispatch(PointerEventType type, Clip* target, Point p);
 
