@@ -16,6 +16,8 @@
 extern "C" {
 int escape_canvas_attach(const char* selector);
 void escape_canvas_detach(int handle);
+int escape_canvas_needs_redraw(int handle);
+int escape_canvas_take_restored(int handle);
 void escape_canvas_run(int handle, const double* commands, int count);
 double escape_canvas_text_width(const char* utf8, int length, double size, int bold);
 }
@@ -53,7 +55,7 @@ enum Op : int {
     kFill = 14,         // paint
     kStroke = 15,       // width paint
     kText = 16,         // x y size bold align r g b a byteLength, then the UTF-8 bytes, NUL-padded to whole doubles
-    kLayerBegin = 17,   // depth clipCount (matrix x y w h)* matrix
+    kLayerBegin = 17,   // depth box(x0 y0 x1 y1) clipCount (matrix x y w h)* matrix
     kLayerEnd = 18,     // depth paint alpha drawn(x0 y0 x1 y1) area(x0 y0 x1 y1) keepId glow [r g b opacity rx ry strength inner]
     kPictureBegin = 19, // id width height
     kPictureEnd = 20,
@@ -61,13 +63,21 @@ enum Op : int {
     kPictureDrop = 22,  // id
     kPictureDrawAlpha = 23,  // id x y alpha: a kept glowing layer
     kFrameRegions = 24, // count (x0 y0 x1 y1)*: as kFrame at the same size, but clears and draws only there
+    kPoolResize = 25,   // slot width height: a pooled canvas (a layer depth, or kGlowSlot) resized
 };
+constexpr int kGlowSlot = -1;  // the pool's scratch canvas for a glow's pixels
+// Where kLayerBegin's box lies among its operands: filled in once the layer ends.
+constexpr std::size_t kLayerBoxAt = 2;
 // A paint is: 0 r g b a, or 1 x0 y0 x1 y1 stopCount (offset r g b a)*; channels 0..255, alpha 0..1.
 
 constexpr double kMiterReach = 10.0;
 constexpr int kPictureMargin = 2;
-constexpr std::size_t kMinCachePixels = 4 * 1024 * 1024;
-constexpr std::size_t kCacheScreens = 4;
+// The window's rule (CairoCanvas::cacheBudgetPixels): three canvases' worth, never less than
+// six screens at the stage's size; here it holds the layers' canvases too.
+constexpr std::size_t kBudgetCanvases = 3;
+constexpr std::size_t kBudgetStageScreens = 6;
+// How often pooled canvases give back what the last frames did not need.
+constexpr std::uint64_t kPoolTrimFrames = 120;
 
 double unit(double v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 bool finite(double v) { return std::isfinite(v); }
@@ -117,12 +127,16 @@ void WebCanvas::beginFrame(int backingWidth, int backingHeight, const std::vecto
     if (handle_ < 0) handle_ = escape_canvas_attach(selector_.c_str());
     backingWidth = std::max(backingWidth, 1), backingHeight = std::max(backingHeight, 1);
     const bool resized = backingWidth != backingWidth_ || backingHeight != backingHeight_;
+    // A 2D context the browser lost and gave back comes back blank, its pictures and layers
+    // gone with it: the page has dropped them, and this frame draws everything again.
+    const bool restored = handle_ >= 0 && escape_canvas_take_restored(handle_) != 0;
+    if (restored) forgetPageCanvases();
     if (resized) {
         // Pictures drawn at the old scale would never match again.
         dropPictures();
         backingWidth_ = backingWidth, backingHeight_ = backingHeight;
-        cacheLimit_ = std::max(kMinCachePixels, kCacheScreens * static_cast<std::size_t>(backingWidth) *
-                                                    static_cast<std::size_t>(backingHeight));
+        budgetPixels_ = std::max(kBudgetCanvases * std::size_t(backingWidth) * std::size_t(backingHeight),
+                                 kBudgetStageScreens * std::size_t(Stage::kWidth) * std::size_t(Stage::kHeight));
     }
     frameMatrix_ = {double(backingWidth_) / Stage::kWidth, 0, 0, double(backingHeight_) / Stage::kHeight, 0, 0};
     state_.stack.clear();
@@ -133,7 +147,7 @@ void WebCanvas::beginFrame(int backingWidth, int backingHeight, const std::vecto
     state_.width = backingWidth_, state_.height = backingHeight_;
     pathOpen_ = false;
     path_ = {};
-    if (resized || changed.empty()) {
+    if (resized || restored || changed.empty()) {
         emit(kFrame), emit(backingWidth_), emit(backingHeight_);
     } else {
         emit(kFrameRegions), emit(double(changed.size()));
@@ -144,19 +158,67 @@ void WebCanvas::beginFrame(int backingWidth, int backingHeight, const std::vecto
 
 void WebCanvas::endFrame() {
     unwindTarget();
+    ++frameNumber_;
+    if (frameNumber_ % kPoolTrimFrames == 0) trimPool();
     if (handle_ >= 0 && !commands_.empty()) {
         escape_canvas_run(handle_, commands_.data(), static_cast<int>(commands_.size()));
     } else if (handle_ < 0) {
-        // Nothing was drawn, so no picture was made either.
-        cache_.clear();
-        cacheIndex_.clear();
-        cachedPixels_ = 0;
-        keptGlows_.clear();
-        keptPixels_ = 0;
+        // Nothing was drawn, so no picture or layer was made either.
+        forgetPageCanvases();
     }
     commands_.clear();
-    ++frameNumber_;
 }
+
+bool WebCanvas::attached() const { return handle_ >= 0 && escape_canvas_needs_redraw(handle_) == 0; }
+
+void WebCanvas::forgetPageCanvases() {
+    cache_.clear();
+    cacheIndex_.clear();
+    cachedPixels_ = 0;
+    keptGlows_.clear();
+    keptPixels_ = 0;
+    ++pictureEvents_;
+    layerPool_.clear();
+    glowScratch_ = {};
+    poolPixels_ = 0;
+}
+
+WebCanvas::PooledCanvas& WebCanvas::poolSlot(int slot) {
+    if (slot == kGlowSlot) return glowScratch_;
+    if (layerPool_.size() <= std::size_t(slot)) layerPool_.resize(std::size_t(slot) + 1);
+    return layerPool_[std::size_t(slot)];
+}
+
+// As web/canvas2d.js sizes a pooled canvas: grown on each axis to what is asked, never shrunk
+// here. What it holds counts against the budget before any kept picture.
+void WebCanvas::usePooled(int slot, int width, int height) {
+    PooledCanvas& pooled = poolSlot(slot);
+    pooled.neededWidth = std::max(pooled.neededWidth, width);
+    pooled.neededHeight = std::max(pooled.neededHeight, height);
+    if (width <= pooled.width && height <= pooled.height) return;
+    poolPixels_ -= pooled.pixels();
+    pooled.width = std::max(pooled.width, width), pooled.height = std::max(pooled.height, height);
+    poolPixels_ += pooled.pixels();
+    evictPictures();
+}
+
+// A pooled canvas larger than any use of it lately is cut down to that: one full-screen fade
+// does not hold a screen's worth of memory for the rest of the session.
+void WebCanvas::trimPool() {
+    auto trim = [this](int slot, PooledCanvas& pooled) {
+        if (pooled.width > pooled.neededWidth || pooled.height > pooled.neededHeight) {
+            poolPixels_ -= pooled.pixels();
+            pooled.width = pooled.neededWidth, pooled.height = pooled.neededHeight;
+            poolPixels_ += pooled.pixels();
+            emit(kPoolResize), emit(slot), emit(pooled.width), emit(pooled.height);
+        }
+        pooled.neededWidth = pooled.neededHeight = 0;
+    };
+    for (std::size_t depth = 0; depth < layerPool_.size(); ++depth) trim(int(depth), layerPool_[depth]);
+    trim(kGlowSlot, glowScratch_);
+}
+
+std::size_t WebCanvas::heldPixels() const { return cachedPixels_ + keptPixels_ + poolPixels_; }
 
 void WebCanvas::unwindTarget() {
     while (!state_.stack.empty()) {
@@ -377,7 +439,9 @@ void WebCanvas::beginLayer() {
     state_.stack.back().commandsStart = commands_.size();
     state_.stack.back().pictureEvents = pictureEvents_;
     // The layer's canvas starts with the clip and transform in force, as a Cairo group does.
-    emit(kLayerBegin), emit(groupedLayers_++), emit(static_cast<double>(state_.clips.size()));
+    // It covers what the layer draws, which is known at its end: the box is filled in then.
+    emit(kLayerBegin), emit(groupedLayers_++), emit(0), emit(0), emit(0), emit(0);
+    emit(static_cast<double>(state_.clips.size()));
     for (const ClipEntry& clip : state_.clips) emitMatrix(clip.matrix), emit(clip.x), emit(clip.y), emit(clip.w), emit(clip.h);
     emitMatrix(state_.matrix);
 }
@@ -438,7 +502,7 @@ void WebCanvas::emitLayerEnd(const StackEntry& layer, double alpha, const Glow* 
         }
         keepId = nextPictureId_++;
         const std::size_t pixels = std::size_t(area.x1 - area.x0) * std::size_t(area.y1 - area.y0);
-        while (!keptGlows_.empty() && (keptGlows_.size() >= kKeptGlows || keptPixels_ + pixels > cacheLimit_ / 2)) {
+        while (!keptGlows_.empty() && (keptGlows_.size() >= kKeptGlows || keptPixels_ + pixels > budgetPixels_ / 2)) {
             auto oldest = std::min_element(keptGlows_.begin(), keptGlows_.end(),
                                            [](const KeptGlow& a, const KeptGlow& b) { return a.lastUsed < b.lastUsed; });
             emit(kPictureDrop), emit(oldest->id);
@@ -449,6 +513,13 @@ void WebCanvas::emitLayerEnd(const StackEntry& layer, double alpha, const Glow* 
         keptPixels_ += pixels;
         // An enclosing layer cannot be replayed now: its commands make and drop pictures.
         ++pictureEvents_;
+    }
+    if (paint) {
+        // The layer's canvas is the size of what it holds, glow included.
+        double* box = commands_.data() + layer.commandsStart + kLayerBoxAt;
+        box[0] = area.x0, box[1] = area.y0, box[2] = area.x1, box[3] = area.y1;
+        usePooled(depth, area.x1 - area.x0, area.y1 - area.y0);
+        if (effect) usePooled(kGlowSlot, area.x1 - area.x0, area.y1 - area.y0);
     }
     emit(kLayerEnd), emit(depth), emit(paint ? 1 : 0), emit(alpha);
     emit(drawn.x0), emit(drawn.y0), emit(drawn.x1), emit(drawn.y1);
@@ -535,7 +606,7 @@ void WebCanvas::drawCached(std::uint64_t key, double x, double y, double w, doub
     }
     auto found = cacheIndex_.find(spot->key);
     if (found == cacheIndex_.end()) {
-        if (double(w * m.a) * double(h * m.d) > double(cacheLimit_)) {
+        if (double(w * m.a) * double(h * m.d) > double(budgetPixels_)) {
             draw(*this);
             return;
         }
@@ -565,10 +636,10 @@ Canvas::Keeping WebCanvas::keepPicture(std::uint64_t key, const Matrix& deviceMa
         return Keeping::Kept;
     }
     const std::size_t pixels = std::size_t(spot->width) * std::size_t(spot->height);
-    if (pixels > cacheLimit_) return Keeping::NotKept;
-    while (cachedPixels_ + pixels > cacheLimit_ && !cache_.empty() && cache_.back().lastFrame != shown)
+    if (pixels > budgetPixels_) return Keeping::NotKept;
+    while (heldPixels() + pixels > budgetPixels_ && !cache_.empty() && cache_.back().lastFrame != shown)
         dropLeastRecentPicture();
-    const bool room = cachedPixels_ + pixels <= cacheLimit_;
+    const bool room = heldPixels() + pixels <= budgetPixels_;
     if (room) makePicture(*spot, deviceMatrix, x, y, draw)->lastFrame = shown;
     escape_canvas_run(handle_, commands_.data(), static_cast<int>(commands_.size()));
     commands_.clear();
@@ -576,7 +647,7 @@ Canvas::Keeping WebCanvas::keepPicture(std::uint64_t key, const Matrix& deviceMa
 }
 
 void WebCanvas::evictPictures() {
-    while (cachedPixels_ > cacheLimit_ && cache_.size() > 1) dropLeastRecentPicture();
+    while (heldPixels() > budgetPixels_ && cache_.size() > 1) dropLeastRecentPicture();
 }
 
 void WebCanvas::dropLeastRecentPicture() {

@@ -28,7 +28,8 @@ public:
     WebCanvas(const WebCanvas&) = delete;
     WebCanvas& operator=(const WebCanvas&) = delete;
 
-    bool attached() const { return handle_ >= 0; }
+    // Found on the page, and not waiting to be drawn again whole after its context came back.
+    bool attached() const;
 
     // Sizes the backing store when it differs, maps the 800 by 480 stage onto it stretched
     // on both axes and clears it to black. A change of size drops the cached pictures.
@@ -69,8 +70,9 @@ public:
     void endLayer(double alpha, const Glow* glow) override;
 
     // Pictures are kept while the transform has no rotation or skew (the stage's usual
-    // case, at the frame's scale), under their key, scale and sub-pixel position. At most
-    // a few screens' worth of pixels are kept, the least recently used going first.
+    // case, at the frame's scale), under their key, scale and sub-pixel position. Kept
+    // pictures, kept glows and the layers' canvases together stay within budgetPixels(),
+    // the window's rule, the least recently used picture going first.
     void drawCached(std::uint64_t key, double x, double y, double w, double h,
                     const std::function<void(Canvas&)>& draw) override;
     // Between frames: the picture is drawn on the page at once, making room only from
@@ -81,6 +83,7 @@ public:
     std::optional<PixelSize> pixelSize() const override { return PixelSize{state_.width, state_.height}; }
     std::size_t cachedPictures() const { return cache_.size(); }
     std::size_t cachedPixels() const { return cachedPixels_; }
+    std::size_t budgetPixels() const { return budgetPixels_; }
 
 private:
     struct DeviceBox {
@@ -159,6 +162,18 @@ private:
     void unwindTarget();
     void emitLayerEnd(const StackEntry& layer, double alpha, const Glow* glow);
     void evictPictures();
+    // A canvas of the page's pool (a layer depth, or the glow's scratch), as the page sizes it.
+    struct PooledCanvas {
+        int width = 0, height = 0;
+        int neededWidth = 0, neededHeight = 0;  // the most asked of it since the last trim
+        std::size_t pixels() const { return std::size_t(width) * std::size_t(height); }
+    };
+    PooledCanvas& poolSlot(int slot);
+    void usePooled(int slot, int width, int height);
+    void trimPool();
+    std::size_t heldPixels() const;
+    // The page's pictures and pool are gone (a lost context, or no canvas to draw on).
+    void forgetPageCanvases();
     void dropLeastRecentPicture();  // the cache's back: the picture used longest ago
     void dropPictures();
     static IntBox pixelsCovering(const DeviceBox& box);
@@ -191,7 +206,10 @@ private:
     std::list<CachedPicture> cache_;  // most recently used first
     std::unordered_map<CacheKey, std::list<CachedPicture>::iterator, CacheKeyHash> cacheIndex_;
     std::size_t cachedPixels_ = 0;
-    std::size_t cacheLimit_ = 0;
+    std::size_t budgetPixels_ = 0;
+    std::vector<PooledCanvas> layerPool_;  // by nesting depth
+    PooledCanvas glowScratch_;
+    std::size_t poolPixels_ = 0;
     int nextPictureId_ = 1;
     int groupedLayers_ = 0;  // layer canvases in use, across pictures being drawn
 };

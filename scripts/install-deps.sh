@@ -8,6 +8,8 @@ PACKAGES=(
   libsdl2-dev libcairo2-dev libfontconfig-dev libpng-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  # The browser build's site: fonts subset to the game's characters (woff2), files compressed.
+  fonttools python3-fonttools python3-brotli brotli gzip
   graphviz
   ffmpeg
   xvfb xauth xdotool

@@ -4,13 +4,18 @@
 // (their table is at the top of platform/web_canvas.cpp) on a page's <canvas> with the
 // Canvas 2D context. The C++ side keeps the transforms, clips, layer bounds and the lists
 // of kept pictures; this side only draws, and hands a glowing layer's pixels to the module
-// for its blur. Plain ES5, no destructuring: the toolchain's minifier mangles newer syntax.
+// for its blur. A layer's canvas holds only the box the module gives it, placed by an offset.
+// A lost 2D context drops every picture and pooled canvas; once it is back the module is told
+// to draw everything again. Plain ES5, no destructuring: the toolchain's minifier mangles
+// newer syntax.
 mergeInto(LibraryManager.library, {
   $EscapeCanvas2D: {
     // The family escape-canvas-fonts.js registers; the installed face is the fallback.
     family: "'Escape DejaVu Sans', 'DejaVu Sans', sans-serif",
     canvases: [],
     targets: [],
+    // Where each target's device pixel (0, 0) lies in the frame: a layer's box corner.
+    offsets: [],
     layers: [],
     pictures: {},
     glowCanvas: null,
@@ -80,7 +85,8 @@ mergeInto(LibraryManager.library, {
       return canvas;
     },
 
-    // The layer canvas of one nesting depth, at least as large as the target beneath.
+    // The layer canvas of one nesting depth, at least as large as the box it holds; the
+    // module mirrors this rule to count its memory.
     layer: function (depth, width, height) {
       var layer = EscapeCanvas2D.layers[depth];
       if (!layer) {
@@ -98,6 +104,32 @@ mergeInto(LibraryManager.library, {
     // Adds a glow to the area (x, y, w, h) of a layer canvas, as the Cairo canvas does: the
     // module blurs the layer's coverage (web_canvas.cpp), and the glow in its colour goes
     // beneath what the layer drew (outer) or atop it (inner). g is the glow's index in f.
+    // pooled: drops the canvas of slot (a depth, or -1 for the glow's scratch) to width by height.
+    pooled: function (slot, width, height) {
+      var canvas = slot === -1 ? EscapeCanvas2D.glowCanvas : EscapeCanvas2D.layers[slot] && EscapeCanvas2D.layers[slot].canvas;
+      if (!canvas) return;
+      canvas.width = width;
+      canvas.height = height;
+    },
+
+    // Every picture and pooled canvas, handed back: their context is gone or going.
+    dropAll: function () {
+      var D = EscapeCanvas2D, id, k;
+      for (id in D.pictures) {
+        D.pictures[id].width = 0;
+        D.pictures[id].height = 0;
+      }
+      D.pictures = {};
+      for (k = 0; k < D.layers.length; ++k) {
+        if (D.layers[k]) D.layers[k].canvas.width = D.layers[k].canvas.height = 0;
+      }
+      D.layers = [];
+      if (D.glowCanvas) D.glowCanvas.width = D.glowCanvas.height = 0;
+      D.glowCanvas = null;
+      D.glowCtx = null;
+    },
+
+    // (x, y) is in the layer canvas's own pixels.
     glow: function (layer, x, y, w, h, f, g) {
       var bytes = w * h * 4;
       var pixels = layer.ctx.getImageData(x, y, w, h).data;
@@ -117,6 +149,7 @@ mergeInto(LibraryManager.library, {
       }
       EscapeCanvas2D.glowCtx.putImageData(glow, 0, 0);
       var ctx = layer.ctx;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalCompositeOperation = f[g + 7] === 1 ? 'source-atop' : 'destination-over';
       ctx.drawImage(scratch, 0, 0, w, h, x, y, w, h);
       ctx.globalCompositeOperation = 'source-over';
@@ -131,8 +164,36 @@ mergeInto(LibraryManager.library, {
     // Opaque: the frame always starts from black, and the page composites it faster.
     var ctx = canvas.getContext('2d', { alpha: false });
     if (!ctx) return -1;
-    EscapeCanvas2D.canvases.push({ canvas: canvas, ctx: ctx });
+    // lost: nothing can be drawn; restored: drawn on since, the module not yet told.
+    var target = { canvas: canvas, ctx: ctx, lost: false, restored: false };
+    canvas.addEventListener('contextlost', function () {
+      target.lost = true;
+      EscapeCanvas2D.dropAll();
+    });
+    canvas.addEventListener('contextrestored', function () {
+      target.lost = false;
+      target.restored = true;
+      // Whatever was made while the context was away is as stale as what came before.
+      EscapeCanvas2D.dropAll();
+    });
+    EscapeCanvas2D.canvases.push(target);
     return EscapeCanvas2D.canvases.length - 1;
+  },
+
+  // Whether the canvas must be drawn whole again: its context came back blank.
+  escape_canvas_needs_redraw__deps: ['$EscapeCanvas2D'],
+  escape_canvas_needs_redraw: function (handle) {
+    var target = EscapeCanvas2D.canvases[handle];
+    return target && target.restored ? 1 : 0;
+  },
+
+  // As above, and the module takes note: the frame it begins draws everything.
+  escape_canvas_take_restored__deps: ['$EscapeCanvas2D'],
+  escape_canvas_take_restored: function (handle) {
+    var target = EscapeCanvas2D.canvases[handle];
+    if (!target || !target.restored) return 0;
+    target.restored = false;
+    return 1;
   },
 
   escape_canvas_detach__deps: ['$EscapeCanvas2D'],
@@ -168,13 +229,18 @@ mergeInto(LibraryManager.library, {
   escape_canvas_run: function (handle, commands, count) {
     var D = EscapeCanvas2D;
     var target = D.canvases[handle];
-    if (!target) return;
+    // Drawing on a lost context does nothing: the frame after its return draws everything.
+    if (!target || target.lost) return;
     var f = HEAPF64;
     var i = commands >> 3, end = i + count;
-    var targets = D.targets;
+    var targets = D.targets, offsets = D.offsets;
     targets.length = 0;
+    offsets.length = 0;
     targets.push(target.ctx);
+    offsets.push(0, 0);
     var ctx = target.ctx;
+    // The current target's offset; a layer's box corner, 0 elsewhere.
+    var ox = 0, oy = 0, lx, ly;
     var k, n, x, y, w, h, r, layer, picture, canvas, dst, quarter = Math.PI / 2;
     // A frame drawn only where it changed is clipped there until its end.
     var regionClip = false;
@@ -222,7 +288,7 @@ mergeInto(LibraryManager.library, {
         case 2: ctx.save(); i += 1; break;
         case 3: ctx.restore(); i += 1; break;
         case 4:
-          ctx.setTransform(f[i + 1], f[i + 2], f[i + 3], f[i + 4], f[i + 5], f[i + 6]);
+          ctx.setTransform(f[i + 1], f[i + 2], f[i + 3], f[i + 4], f[i + 5] - ox, f[i + 6] - oy);
           i += 7;
           break;
         case 5: // clip: a path of its own keeps the current path
@@ -279,21 +345,33 @@ mergeInto(LibraryManager.library, {
           ctx.fillText(D.text((i + 11) * 8, n), f[i + 1], f[i + 2]);
           i += 11 + Math.floor(n / 8) + 1;
           break;
-        case 17: // layer begin: depth clipCount (matrix x y w h)* matrix
-          layer = D.layer(f[i + 1], ctx.canvas.width, ctx.canvas.height);
+        case 17: // layer begin: depth box(x0 y0 x1 y1) clipCount (matrix x y w h)* matrix
+          w = f[i + 4] - f[i + 2];
+          h = f[i + 5] - f[i + 3];
+          layer = D.layer(f[i + 1], w, h);
+          layer.boxWidth = w;
+          layer.boxHeight = h;
           ctx = layer.ctx;
           ctx.save();
           D.textSettings(ctx);
-          n = f[i + 2];
-          i += 3;
+          ox = f[i + 2];
+          oy = f[i + 3];
+          offsets.push(ox, oy);
+          // Nothing lands outside the box, so clearing the box clears the canvas for its next use.
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          ctx.beginPath();
+          ctx.rect(0, 0, w, h);
+          ctx.clip();
+          n = f[i + 6];
+          i += 7;
           for (k = 0; k < n; ++k, i += 10) {
-            ctx.setTransform(f[i], f[i + 1], f[i + 2], f[i + 3], f[i + 4], f[i + 5]);
+            ctx.setTransform(f[i], f[i + 1], f[i + 2], f[i + 3], f[i + 4] - ox, f[i + 5] - oy);
             ctx.beginPath();
             ctx.rect(f[i + 6], f[i + 7], f[i + 8], f[i + 9]);
             ctx.clip();
           }
           ctx.beginPath();
-          ctx.setTransform(f[i], f[i + 1], f[i + 2], f[i + 3], f[i + 4], f[i + 5]);
+          ctx.setTransform(f[i], f[i + 1], f[i + 2], f[i + 3], f[i + 4] - ox, f[i + 5] - oy);
           i += 6;
           targets.push(ctx);
           break;
@@ -302,12 +380,17 @@ mergeInto(LibraryManager.library, {
           layer.ctx.restore();
           targets.pop();
           ctx = targets[targets.length - 1];
+          lx = offsets[offsets.length - 2];
+          ly = offsets[offsets.length - 1];
+          offsets.length -= 2;
+          ox = offsets[offsets.length - 2];
+          oy = offsets[offsets.length - 1];
           x = f[i + 8]; y = f[i + 9]; w = f[i + 10] - x; h = f[i + 11] - y;
           k = f[i + 12];
           n = f[i + 13];
           if (f[i + 2] === 1 && w > 0 && h > 0) {
             if (n === 1) {
-              D.glow(layer, x, y, w, h, f, i + 14);
+              D.glow(layer, x - lx, y - ly, w, h, f, i + 14);
               // The module may have grown its memory meanwhile: a fresh view of the commands.
               f = HEAPF64;
             }
@@ -315,21 +398,18 @@ mergeInto(LibraryManager.library, {
             if (k > 0) {
               // Kept for later frames that draw the same layer with the same glow.
               picture = D.newCanvas(w, h);
-              picture.getContext('2d').drawImage(layer.canvas, x, y, w, h, 0, 0, w, h);
+              picture.getContext('2d').drawImage(canvas, x - lx, y - ly, w, h, 0, 0, w, h);
               D.pictures[k] = picture;
             }
             ctx.save();
             ctx.setTransform(1, 0, 0, 1, 0, 0);
             ctx.globalAlpha = f[i + 3];
-            ctx.drawImage(canvas, x, y, w, h, x, y, w, h);
+            ctx.drawImage(canvas, x - lx, y - ly, w, h, x - ox, y - oy, w, h);
             ctx.restore();
-            // The glow reached beyond what the layer drew: cleared too.
-            if (n === 1) layer.ctx.clearRect(x, y, w, h);
           }
-          // What the layer drew is cleared for its next use; the margin covers the
-          // estimate of where text reaches.
-          x = f[i + 4] - 4; y = f[i + 5] - 4;
-          layer.ctx.clearRect(x, y, f[i + 6] + 4 - x, f[i + 7] + 4 - y);
+          // Cleared for its next use: everything it drew lies in its box.
+          layer.ctx.setTransform(1, 0, 0, 1, 0, 0);
+          layer.ctx.clearRect(0, 0, layer.boxWidth, layer.boxHeight);
           i += n === 1 ? 22 : 14;
           break;
         case 19: // picture begin: id width height
@@ -338,18 +418,23 @@ mergeInto(LibraryManager.library, {
           ctx = canvas.getContext('2d');
           D.textSettings(ctx);
           targets.push(ctx);
+          ox = oy = 0;
+          offsets.push(0, 0);
           i += 4;
           break;
         case 20:
           targets.pop();
           ctx = targets[targets.length - 1];
+          offsets.length -= 2;
+          ox = offsets[offsets.length - 2];
+          oy = offsets[offsets.length - 1];
           i += 1;
           break;
         case 21: // picture draw: id x y, in whole device pixels
           picture = D.pictures[f[i + 1]];
           if (picture) {
             ctx.save();
-            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.setTransform(1, 0, 0, 1, -ox, -oy);
             ctx.drawImage(picture, f[i + 2], f[i + 3]);
             ctx.restore();
           }
@@ -369,12 +454,16 @@ mergeInto(LibraryManager.library, {
           picture = D.pictures[f[i + 1]];
           if (picture) {
             ctx.save();
-            ctx.setTransform(1, 0, 0, 1, 0, 0);
+            ctx.setTransform(1, 0, 0, 1, -ox, -oy);
             ctx.globalAlpha = f[i + 4];
             ctx.drawImage(picture, f[i + 2], f[i + 3]);
             ctx.restore();
           }
           i += 5;
+          break;
+        case 25: // pooled canvas resize: slot width height
+          D.pooled(f[i + 1], f[i + 2], f[i + 3]);
+          i += 4;
           break;
         default:
           throw new Error('canvas2d: unknown command ' + f[i] + ' at ' + (i - (commands >> 3)));

@@ -1,5 +1,7 @@
 // A page <script> (not part of the module): EscapeCanvas.loadFonts(baseUrl) loads the two
-// DejaVu faces that web/canvas2d.js draws text with, under the family name it asks for.
+// DejaVu faces that web/canvas2d.js draws text with, under the family name it asks for:
+// subsets holding the game's characters (web/fonts/characters.txt), which the page's head
+// preloads so that they arrive beside the module rather than after it.
 //
 // The host awaits the promise before the first frame, so the first picture already has
 // the right letters; a face that fails to load rejects it, and text then falls back to
@@ -8,15 +10,15 @@
   'use strict';
   var family = 'Escape DejaVu Sans';
   var faces = [
-    { file: 'DejaVuSans.ttf', weight: 'normal' },
-    { file: 'DejaVuSans-Bold.ttf', weight: 'bold' }
+    { file: 'DejaVuSans.woff2', weight: 'normal' },
+    { file: 'DejaVuSans-Bold.woff2', weight: 'bold' }
   ];
 
   function loadFonts(baseUrl) {
     var base = String(baseUrl === undefined ? '.' : baseUrl).replace(/\/+$/, '');
     var loads = [];
     for (var i = 0; i < faces.length; ++i) {
-      var face = new FontFace(family, 'url("' + base + '/' + faces[i].file + '")',
+      var face = new FontFace(family, 'url("' + base + '/' + faces[i].file + '") format("woff2")',
                               { weight: faces[i].weight, style: 'normal' });
       loads.push(face.load().then(function (loaded) {
         document.fonts.add(loaded);

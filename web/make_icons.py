@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""The site's icons, cut from the game's own title screen: the door above the title.
+"""The site's icons, cut from the game's own title screen: the door above the title. The
+maskable one (which a launcher cuts to its own shape: circle, squircle, rounded square) holds
+the same picture inside its safe zone, the middle circle of 80% of its width, on the title's
+own background carried out to its edges.
 
     escape-room --script SCRIPT      (a scenario that ends on the title with `shot FILE`)
     web/make_icons.py FILE web/site/icons
@@ -13,6 +16,10 @@ import zlib
 # The door and its glow on the 800 by 480 title screen.
 CROP = (344, 30, 112, 112)
 SIZES = (192, 512)
+MASKABLE_SIZE = 512
+# The share of the maskable icon's width the crop takes: the door's corners stay inside the
+# safe zone, the crop's own corners (plain background) may go past it.
+MASKABLE_SCALE = 0.7
 
 
 def read_png(path):
@@ -58,16 +65,23 @@ def pixel(rows, channels, x, y):
     return rows[y][x * channels:x * channels + 3]
 
 
-def scaled(rows, channels, crop, size):
+def scaled(rows, channels, crop, size, scale=1.0):
+    """The crop scaled to SCALE of a SIZE square at its middle; beyond it, the crop's edge
+    pixels carried outwards."""
     cx, cy, cw, ch = crop
+    inset = size * (1 - scale) / 2
+
+    def within(v, low, length):
+        return min(max(v, low), low + length - 1.001) if scale < 1 else v
+
     out = []
     for oy in range(size):
-        fy = cy + (oy + 0.5) * ch / size - 0.5
+        fy = within(cy + (oy + 0.5 - inset) * ch / (size * scale) - 0.5, cy, ch)
         y0 = int(fy)
         ty = fy - y0
         line = bytearray()
         for ox in range(size):
-            fx = cx + (ox + 0.5) * cw / size - 0.5
+            fx = within(cx + (ox + 0.5 - inset) * cw / (size * scale) - 0.5, cx, cw)
             x0 = int(fx)
             tx = fx - x0
             a, b = pixel(rows, channels, x0, y0), pixel(rows, channels, x0 + 1, y0)
@@ -96,6 +110,8 @@ def main():
     _, _, channels, rows = read_png(shot)
     for size in SIZES:
         write_png("%s/icon-%d.png" % (folder, size), size, scaled(rows, channels, CROP, size))
+    write_png("%s/icon-maskable-%d.png" % (folder, MASKABLE_SIZE), MASKABLE_SIZE,
+              scaled(rows, channels, CROP, MASKABLE_SIZE, MASKABLE_SCALE))
 
 
 if __name__ == "__main__":

@@ -1,17 +1,17 @@
-# Completes build-web/site around the module: the page's own files, the fonts, the icons,
-# then sw.js with the list of every file and a hash of their contents, so that a new build
-# installs a new cache and an unchanged one keeps the cache it has.
+# Completes build-web/site around the module: the page's own files, the icons, then sw.js
+# with the list of every file and a hash of their contents, so that a new build installs a
+# new cache and an unchanged one keeps the cache it has; last, a brotli and a gzip copy of
+# each file beside it (the subset fonts are written into fonts/ by the build itself).
 foreach(file index.html play_lock.js page.js page.css manifest.webmanifest)
   file(COPY_FILE ${SOURCE}/site/${file} ${SITE}/${file} ONLY_IF_DIFFERENT)
 endforeach()
 file(COPY_FILE ${SOURCE}/escape-canvas-fonts.js ${SITE}/escape-canvas-fonts.js ONLY_IF_DIFFERENT)
-file(MAKE_DIRECTORY ${SITE}/icons ${SITE}/fonts)
-foreach(icon icon-192.png icon-512.png)
+file(MAKE_DIRECTORY ${SITE}/icons)
+foreach(icon icon-192.png icon-512.png icon-maskable-512.png)
   file(COPY_FILE ${SOURCE}/site/icons/${icon} ${SITE}/icons/${icon} ONLY_IF_DIFFERENT)
 endforeach()
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  file(COPY_FILE /usr/share/fonts/truetype/dejavu/${font} ${SITE}/fonts/${font} ONLY_IF_DIFFERENT)
-endforeach()
+# The whole faces an earlier build copied: the page loads the subsets now.
+file(REMOVE ${SITE}/fonts/DejaVuSans.ttf ${SITE}/fonts/DejaVuSans-Bold.ttf)
 
 # The walkthrough pages, as a native build wrote them, replacing the last copy.
 file(REMOVE_RECURSE ${SITE}/walkthroughs)
@@ -23,6 +23,7 @@ if(WALKTHROUGHS)
 endif()
 
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
+list(FILTER files EXCLUDE REGEX "\\.(br|gz)$")
 list(REMOVE_ITEM files sw.js)
 # The walkthroughs stay out of the offline copy: megabytes of video and pictures for a player
 # who is online anyway, as play pauses without a connection.
@@ -40,3 +41,35 @@ string(SUBSTRING ${site_hash} 0 16 SITE_HASH)
 set(SITE_FILES "[\n  \"./\",\n${listing}]")
 string(REPLACE ",\n]" "\n]" SITE_FILES "${SITE_FILES}")
 configure_file(${SOURCE}/sw.js.in ${SITE}/sw.js @ONLY)
+
+# The compressed copies, which web/serve_site.js (or a static host, as the README says) sends
+# to a browser that takes them. Formats compressed already (pictures, video, woff2) gain
+# nothing and get none. A copy is made again only when its file is newer; one whose file is
+# gone goes too.
+file(GLOB_RECURSE compressed RELATIVE ${SITE} ${SITE}/*.br ${SITE}/*.gz)
+foreach(copy ${compressed})
+  string(REGEX REPLACE "\\.(br|gz)$" "" original ${copy})
+  if(NOT EXISTS ${SITE}/${original})
+    file(REMOVE ${SITE}/${copy})
+  endif()
+endforeach()
+file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
+list(FILTER files EXCLUDE REGEX "\\.(br|gz|png|jpg|jpeg|webp|webm|mp4|woff2)$")
+foreach(file ${files})
+  if(NOT EXISTS ${SITE}/${file}.br OR ${SITE}/${file} IS_NEWER_THAN ${SITE}/${file}.br)
+    execute_process(COMMAND ${BROTLI} --force --best --output=${SITE}/${file}.br ${SITE}/${file}
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "brotli could not compress ${SITE}/${file}")
+    endif()
+    # brotli gives the copy its file's time; a later one tells the next build it is current.
+    file(TOUCH_NOCREATE ${SITE}/${file}.br)
+  endif()
+  if(NOT EXISTS ${SITE}/${file}.gz OR ${SITE}/${file} IS_NEWER_THAN ${SITE}/${file}.gz)
+    execute_process(COMMAND ${GZIP} --best --no-name --stdout ${SITE}/${file}
+                    OUTPUT_FILE ${SITE}/${file}.gz RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "gzip could not compress ${SITE}/${file}")
+    endif()
+  endif()
+endforeach()

@@ -1,82 +1,19 @@
 // What the browser suite and the browser benchmark share: the site served on a free port of
-// 127.0.0.1, Debian's Chromium through playwright-core, a phone's context, the page's test
-// hook (window.escapeRoom) and real touch input through the DevTools protocol.
+// 127.0.0.1 (web/serve_site.js), Debian's Chromium through playwright-core, a phone's context,
+// the page's test hook (window.escapeRoom) and real touch input through the DevTools protocol.
 "use strict";
 
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
 const { execFileSync } = require("child_process");
 const { chromium } = require("playwright-core");
+const { serveSite: serveCompressedSite } = require("../../web/serve_site");
 
-const TYPES = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript; charset=utf-8",
-  ".css": "text/css; charset=utf-8",
-  ".json": "application/json",
-  ".webmanifest": "application/manifest+json",
-  ".wasm": "application/wasm",
-  ".png": "image/png",
-  ".ttf": "font/ttf",
-  ".data": "application/octet-stream",
-};
-
-// A static server for the site folder, only on the loopback address; a request for a path
-// outside the folder is refused, and one for a byte range gets that part. Resolves to
-// { url, close() }.
-function serveSite(root) {
-  const base = fs.realpathSync(root);
-  if (!fs.existsSync(path.join(base, "index.html"))) throw new Error(`no site at ${root}: run make web`);
-  const server = http.createServer((request, response) => {
-    let file;
-    try {
-      const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-      file = path.resolve(base, "." + (name.endsWith("/") ? name + "index.html" : name));
-    } catch (error) {
-      response.writeHead(400).end();
-      return;
-    }
-    if (file !== base && !file.startsWith(base + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, body) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
-      }
-      const headers = {
-        "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Cache-Control": "no-store",
-        "Accept-Ranges": "bytes",
-      };
-      // A part of the file, as static hosts serve one: a video starts or seeks where its
-      // page asks (the walkthrough's #t=) only in what the browser can fetch by range.
-      const range = /^bytes=(\d*)-(\d*)$/.exec(request.headers.range || "");
-      if (range && (range[1] !== "" || range[2] !== "")) {
-        const start = range[1] === "" ? Math.max(0, body.length - Number(range[2])) : Number(range[1]);
-        const end = range[1] === "" || range[2] === "" ? body.length - 1 : Math.min(Number(range[2]), body.length - 1);
-        if (start > end) {
-          response.writeHead(416, { "Content-Range": `bytes */${body.length}` }).end();
-          return;
-        }
-        response.writeHead(206, { ...headers, "Content-Range": `bytes ${start}-${end}/${body.length}` });
-        response.end(body.subarray(start, end + 1));
-        return;
-      }
-      response.writeHead(200, headers);
-      response.end(body);
-    });
-  });
-  return new Promise((resolve, reject) => {
-    server.once("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      resolve({
-        url: `http://127.0.0.1:${server.address().port}/`,
-        close: () => new Promise((done) => server.close(done)),
-      });
-    });
-  });
+// The site as `make serve-web` serves it, compressed copies and all, on a free port of the
+// loopback address; nothing is cached between visits unless a test asks. Resolves to
+// { url, close(), bytesSent() }.
+function serveSite(root, options = {}) {
+  return serveCompressedSite(root, { cacheControl: "no-store", ...options });
 }
 
 function chromiumPath() {
