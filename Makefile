@@ -66,13 +66,17 @@ web: deps walkthroughs
 node_modules/.package-lock.json: package.json package-lock.json | deps
 	npm ci --no-audit --no-fund
 
-# The busiest screen's frame time in headless Chromium, with and without 4x CPU throttling.
+# The busiest screen's frame time in headless Chromium, with and without 4x CPU throttling;
+# then a phone's first and second visit over 4G and slow 3G (bytes moved, first frame) and
+# the renderer's memory after a minute of play in rooms 1 and 3.
 bench-web: web node_modules/.package-lock.json
 	node bench/web/frame-time.js $(WEB_DIR)/site
+	node bench/web/first-visit.js $(WEB_DIR)/site
 
+# The site on the loopback address, each file sent as its brotli or gzip copy when the
+# browser takes it (web/serve_site.js).
 serve-web: web
-	@echo "Tarnwick Escape at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
-	@cd $(WEB_DIR)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	@node web/serve_site.js $(WEB_DIR)/site --port $(WEB_PORT) --host 127.0.0.1
 
 bench: build
 	./$(BUILD_DIR)/escape-bench
