@@ -7,7 +7,7 @@
 // first frame's time; then the same for a second visit.
 // Last, the renderer's resident memory (/proc) after a minute of play in rooms 1 and 3,
 // against a blank page's. Prints the numbers; a benchmark, never a test.
-// Usage: node bench/web/first-visit.js [SITE]   (make bench-web)
+// Usage: node bench/web/first-visit.js [SITE [visits|memory]]   (make bench-web: both)
 "use strict";
 
 const fs = require("fs");
@@ -189,6 +189,8 @@ async function toFirstWallOfLevel3(page, touch) {
   // Room 3 is offered after an advert, as a first-time player sees it.
   await touch.tap("L3");
   await until(page, "hit level_ad.levelYes", "level_ad.levelYes", 3000);
+  // The offer slides in: tapped once it is in place.
+  await touch.untilStill("level_ad.levelYes");
   await touch.tap("level_ad.levelYes");
   // A rewarded advert: its close button (where the interstitial's is) shows after its countdown.
   await until(page, "rewarded", "showing", 6000);
@@ -237,10 +239,12 @@ async function measureMemory(browser, root) {
 
 async function main() {
   const root = process.argv[2] || "build-web/site";
+  // A third argument, "visits" or "memory", measures only that.
+  const only = process.argv[3];
   const browser = await launchBrowser();
   try {
-    await measureVisits(browser, root);
-    await measureMemory(browser, root);
+    if (only !== "memory") await measureVisits(browser, root);
+    if (only !== "visits") await measureMemory(browser, root);
   } finally {
     await browser.close();
   }
