@@ -8,7 +8,7 @@ using platform::PointerEvent;
 namespace {
 
 bool transitionFrozenStretch(const platform::Clip* pan) {
-    return pan && pan->currentLabel() == "a3" && pan->currentFrame() >= 2 && pan->currentFrame() <= 75;
+    return pan && pan->currentLabel() == transitionLabels::kOpensInput && pan->currentFrame() >= 2 && pan->currentFrame() <= 75;
 }
 
 }  // namespace
@@ -20,16 +20,16 @@ void MainClass::onInvoke() { services_.lifecycle.off(platform::LifecycleEvent::I
 void MainClass::handleDeactivate() {
     s_.GAME_DEACTIVE = true;
     ads_.disposeInterstitial();
-    const std::string at = screen();
+    const std::optional<Screen> at = screen();
     platform::Clip* nMc = ADSCLIP_.get();
-    if (at == "a5" && nMc && nMc->currentLabel() == "a2") freeze(ADS_SUBCLIP_.get());
-    if (at == "a5" && transitionFrozenStretch(LOADPANCLIP.get())) freeze(LOADPANCLIP.get());
+    if (at == Screen::Game && nMc && nMc->currentLabel() == endAdLabels::kShowing) freeze(ADS_SUBCLIP_.get());
+    if (at == Screen::Game && transitionFrozenStretch(LOADPANCLIP.get())) freeze(LOADPANCLIP.get());
     platform::Clip* loader = rootChild("mainloadmc");
-    if (at == "a1" && loader && loader->currentLabel() == "a4") {
+    if (at == Screen::Loading && loader && loader->currentLabel() == loaderLabels::kAdRequest) {
         s_.OnLoaderComplete = true;
         freeze(loader);
     }
-    if (at == "a5") {
+    if (at == Screen::Game) {
         if (auto* level = controllerInUse()) {
             level->endDrag();
             level->SAVE_FUN();
@@ -42,20 +42,20 @@ void MainClass::onResume() {
     s_.GAME_DEACTIVE = false;
     s_.isBackground = false;
     s_.BackPressed = false;
-    const std::string at = screen();
+    const std::optional<Screen> at = screen();
     platform::Clip* nMc = ADSCLIP_.get();
-    bool adShowing = nMc && nMc->currentLabel() == "a2";
-    if (at == "a5" && adShowing && !s_.adIsshowed) playOn(ADS_SUBCLIP_.get());
-    if (at == "a5" && !adShowing && s_.addisposed && !s_.LevelCompletbg) {
+    bool adShowing = nMc && nMc->currentLabel() == endAdLabels::kShowing;
+    if (at == Screen::Game && adShowing && !s_.adIsshowed) playOn(ADS_SUBCLIP_.get());
+    if (at == Screen::Game && !adShowing && s_.addisposed && !s_.LevelCompletbg) {
         s_.addisposed = false;
         ads_.preloadInterstitialAd();
     }
-    if (at == "a1" && s_.OnLoaderComplete) {
+    if (at == Screen::Loading && s_.OnLoaderComplete) {
         s_.OnLoaderComplete = false;
         playOn(rootChild("mainloadmc"));
     }
     platform::Clip* pan = LOADPANCLIP.get();
-    if (at == "a5" && pan && pan->currentFrame() >= 2) playOn(pan);
+    if (at == Screen::Game && pan && pan->currentFrame() >= 2) playOn(pan);
 }
 
 void MainClass::handleKeys(platform::KeyEvent& e) {
@@ -71,7 +71,7 @@ void MainClass::handleKeys(platform::KeyEvent& e) {
 
 void MainClass::ExitAdFun() {
     s_.BackPressed = true;
-    if (screen() == "a5" && !s_.LevelCompletbg && !s_.FinalAdShow) {
+    if (screen() == Screen::Game && !s_.LevelCompletbg && !s_.FinalAdShow) {
         s_.ExitAdShow = true;
         ads_.showPendingInterstitial();
     } else {
@@ -82,18 +82,18 @@ void MainClass::ExitAdFun() {
 
 void MainClass::ETween1() {
     s_.isBackground = true;
-    const std::string at = screen();
+    const std::optional<Screen> at = screen();
     platform::Clip* loader = rootChild("mainloadmc");
-    if (at == "a1" && loader && loader->currentLabel() == "a4") {
+    if (at == Screen::Loading && loader && loader->currentLabel() == loaderLabels::kAdRequest) {
         s_.LoadOnce = true;
         freeze(loader);
     }
     platform::Clip* pan = LOADPANCLIP.get();
-    if (at == "a5" && pan && pan->currentFrame() >= 2) freeze(pan);
+    if (at == Screen::Game && pan && pan->currentFrame() >= 2) freeze(pan);
     platform::Clip* nMc = ADSCLIP_.get();
-    if (at == "a5" && nMc && nMc->currentLabel() == "a2") freeze(ADS_SUBCLIP_.get());
+    if (at == Screen::Game && nMc && nMc->currentLabel() == endAdLabels::kShowing) freeze(ADS_SUBCLIP_.get());
     if (s_.LevelCompletbg) ads_.disposeInterstitial();
-    if (at == "a5") {
+    if (at == Screen::Game) {
         if (auto* level = controllerInUse()) {
             level->endDrag();
             level->SAVE_FUN();
@@ -117,7 +117,7 @@ void MainClass::ETween2(PointerEvent&) {
         offClick(dialog->child("exYes"), "ETween2");
         dialog->setPosition(0, -800);
     }
-    if (screen() == "a5")
+    if (screen() == Screen::Game)
         for (auto& level : Obj)
             if (level) level->SAVE_FUN();
     endApplication();
@@ -126,21 +126,21 @@ void MainClass::ETween2(PointerEvent&) {
 void MainClass::ETween3(PointerEvent&) {
     s_.isBackground = false;
     s_.BackPressed = false;
-    const std::string at = screen();
+    const std::optional<Screen> at = screen();
     platform::Clip* pan = LOADPANCLIP.get();
-    if (at == "a5" && pan && pan->currentFrame() >= 2) playOn(pan);
-    if (at == "a4" || at == "a5") ads_.banner_new();
-    if (at == "a1" && s_.LoadOnce) {
+    if (at == Screen::Game && pan && pan->currentFrame() >= 2) playOn(pan);
+    if (at == Screen::LevelSelect || at == Screen::Game) ads_.banner_new();
+    if (at == Screen::Loading && s_.LoadOnce) {
         s_.LoadOnce = false;
         playOn(rootChild("mainloadmc"));
     }
     platform::Clip* nMc = ADSCLIP_.get();
-    bool adShowing = nMc && nMc->currentLabel() == "a2";
-    if (at == "a5" && !adShowing && s_.addisposed && !s_.LevelCompletbg) {
+    bool adShowing = nMc && nMc->currentLabel() == endAdLabels::kShowing;
+    if (at == Screen::Game && !adShowing && s_.addisposed && !s_.LevelCompletbg) {
         s_.addisposed = false;
         ads_.preloadInterstitialAd();
     }
-    if (at == "a5" && adShowing) playOn(ADS_SUBCLIP_.get());
+    if (at == Screen::Game && adShowing) playOn(ADS_SUBCLIP_.get());
     if (platform::Clip* dialog = rootChild("ext_level")) {
         offClick(dialog->child("exNo"), "ETween3");
         dialog->setPosition(0, -800);
@@ -149,7 +149,7 @@ void MainClass::ETween3(PointerEvent&) {
 
 void MainClass::closeRequested() {
     // Closing the window leaves as the exit dialog's yes does: the level in play is saved.
-    if (screen() == "a5")
+    if (screen() == Screen::Game)
         for (auto& level : Obj)
             if (level) level->SAVE_FUN();
     endApplication();

@@ -7,19 +7,19 @@ namespace shell {
 
 void MainClass::PlayGoFun() {
     services_.log.write("PlayGoFun");
-    const std::string at = screen();
+    const std::optional<Screen> at = screen();
     platform::Clip* loader = rootChild("mainloadmc");
-    if (at == "a1" && s_.onLoaderStart && loader && loader->currentLabel() == "a4") {
+    if (at == Screen::Loading && s_.onLoaderStart && loader && loader->currentLabel() == loaderLabels::kAdRequest) {
         services_.log.write("PlayGoFun came 1st");
         services_.stage.timers().delay(owner_, 700, [this] {
             s_.OnAdComplete = false;
             s_.OnLoaderComplete = false;
             // Only the loading screen gives way to the play page: if the loader got there
             // first, the player may already be further on, even in a level.
-            if (screen() == "a1") rootClip_->gotoAndStop("a2");
+            if (screen() == Screen::Loading) show(Screen::PlayPage);
         });
     }
-    if (at == "a5" && s_.ExitAdShow) {
+    if (at == Screen::Game && s_.ExitAdShow) {
         services_.log.write("PlayGoFun came 2nd");
         s_.ExitAdShow = false;
         s_.OnAdComplete = false;
@@ -29,12 +29,12 @@ void MainClass::PlayGoFun() {
 
 void MainClass::FinalPlayGoFun() {
     services_.log.write("FinalPlayGoFun");
-    if (screen() != "a5" || !s_.FinalAdShow) return;
+    if (screen() != Screen::Game || !s_.FinalAdShow) return;
     services_.stage.timers().delay(owner_, 700, [this] {
         s_.adIsshowed = true;
         if (platform::Clip* nMc = ADSCLIP_.get()) {
             nMc->setVisible(false);
-            nMc->gotoAndStop("a1");
+            nMc->gotoAndStop(endAdLabels::kHidden);
         }
         s_.OnAdComplete = false;
         s_.OnLoaderComplete = false;
@@ -50,24 +50,24 @@ void MainClass::GAME_AD_FUN() {
     ADSCLIP_ = rootChild("nMc");
     platform::Clip* nMc = ADSCLIP_.get();
     if (!nMc) return;
-    nMc->gotoAndStop("a1");
-    platform::bindLabels(nMc, owner_, {{"a1", [this] { ADSCLIP_1(); }}, {"a2", [this] { ADSCLIP_2(); }}});
+    nMc->gotoAndStop(endAdLabels::kHidden);
+    platform::bindLabels(nMc, owner_, {{endAdLabels::kHidden, [this] { ADSCLIP_1(); }}, {endAdLabels::kShowing, [this] { ADSCLIP_2(); }}});
 }
 
-void MainClass::ADSCLIP_1() { ADSCLIP_.gotoAndStop("a1"); }
+void MainClass::ADSCLIP_1() { ADSCLIP_.gotoAndStop(endAdLabels::kHidden); }
 
 void MainClass::ADSCLIP_2() {
-    ADSCLIP_.gotoAndStop("a2");
+    ADSCLIP_.gotoAndStop(endAdLabels::kShowing);
     if (s_.adIsshowed) return;
     ADS_SUBCLIP_ = ADSCLIP_.child("ins");
     platform::bindLabels(ADS_SUBCLIP_.get(), owner_,
-                         {{"a1", [this] { ADS_SUBCLIP_1(); }},
-                          {"a2", [this] { ADS_SUBCLIP_2(); }},
-                          {"a3", [this] { ADS_SUBCLIP_3(); }},
-                          {"a4", [this] { ADS_SUBCLIP_4(); }}});
+                         {{endAdLabels::kInnerResting, [this] { ADS_SUBCLIP_1(); }},
+                          {endAdLabels::kInnerStarts, [this] { ADS_SUBCLIP_2(); }},
+                          {endAdLabels::kInnerAdRequest, [this] { ADS_SUBCLIP_3(); }},
+                          {endAdLabels::kInnerEnd, [this] { ADS_SUBCLIP_4(); }}});
 }
 
-void MainClass::ADS_SUBCLIP_1() { ADS_SUBCLIP_.gotoAndStop("a1"); }
+void MainClass::ADS_SUBCLIP_1() { ADS_SUBCLIP_.gotoAndStop(endAdLabels::kInnerResting); }
 
 void MainClass::ADS_SUBCLIP_2() {
     Main_DisabledFunc();
@@ -81,8 +81,8 @@ void MainClass::ADS_SUBCLIP_3() {
 
 void MainClass::ADS_SUBCLIP_4() {
     Main_EnabledFunc();
-    ADS_SUBCLIP_.gotoAndStop("a4");
-    ADSCLIP_.gotoAndStop("a1");
+    ADS_SUBCLIP_.gotoAndStop(endAdLabels::kInnerEnd);
+    ADSCLIP_.gotoAndStop(endAdLabels::kHidden);
     if (auto* level = controllerOf(LEVEL_NUM_)) {
         level->REMOVE_LIST();
         level->FINAL_PAGE_FUN();

@@ -45,7 +45,9 @@ void MainClass::Main_EnabledFunc() {
 
 platform::Clip* MainClass::rootChild(const std::string& name) const { return rootClip_->child(name); }
 
-std::string MainClass::screen() const { return rootClip_->currentLabel(); }
+std::optional<Screen> MainClass::screen() const { return screenOfLabel(rootClip_->currentLabel()); }
+
+void MainClass::show(Screen screen) { rootClip_->gotoAndStop(rootLabel(screen)); }
 
 void MainClass::onClick(platform::Clip* clip, const std::string& name,
                         void (MainClass::*handler)(platform::PointerEvent&)) {
@@ -89,7 +91,7 @@ void MainClass::dropControllersWithoutLevelClip() {
 }
 
 platform::Clip* MainClass::levelClip() const {
-    if (screen() != "a5") return nullptr;
+    if (screen() != Screen::Game) return nullptr;
     return GAME_MC_SUB_LEVEL[LEVEL_NUM_ >= 1 && LEVEL_NUM_ <= 3 ? LEVEL_NUM_ : 0].get();
 }
 
@@ -109,30 +111,30 @@ void MainClass::StageInit() {
 
 void MainClass::GAME_START_FUN() {
     platform::bindLabels(rootClip_.get(), owner_,
-                         {{"a1", [this] { MAIN_LOADER_FUN(); }},
-                          {"a2", [this] { PLAY_PAGE_FUN(); }},
-                          {"a3", [this] { INSTRUCTION_PAGE_FUN(); }},
-                          {"a4", [this] { LEVEL_SELECT_PAGE_FUN(); }},
-                          {"a5", [this] { GAME_PROCESS_FUN(); }}});
+                         {{rootLabel(Screen::Loading), [this] { MAIN_LOADER_FUN(); }},
+                          {rootLabel(Screen::PlayPage), [this] { PLAY_PAGE_FUN(); }},
+                          {rootLabel(Screen::Instructions), [this] { INSTRUCTION_PAGE_FUN(); }},
+                          {rootLabel(Screen::LevelSelect), [this] { LEVEL_SELECT_PAGE_FUN(); }},
+                          {rootLabel(Screen::Game), [this] { GAME_PROCESS_FUN(); }}});
 }
 
 // ---- loading screen ----
 
 void MainClass::MAIN_LOADER_FUN() {
-    rootClip_->gotoAndStop("a1");
+    show(Screen::Loading);
     platform::bindLabels(rootChild("mainloadmc"), owner_,
-                         {{"a1", [this] { loader_FUN1(); }},
-                          {"a2", [this] { loader_FUN2(); }},
-                          {"a3", [this] { loader_FUN3(); }},
-                          {"a4", [this] { loader_FUN4(); }},
-                          {"a5", [this] { loader_FUN5(); }}});
+                         {{loaderLabels::kWaiting, [this] { loader_FUN1(); }},
+                          {loaderLabels::kStarting, [this] { loader_FUN2(); }},
+                          {loaderLabels::kPastStart, [this] { loader_FUN3(); }},
+                          {loaderLabels::kAdRequest, [this] { loader_FUN4(); }},
+                          {loaderLabels::kDone, [this] { loader_FUN5(); }}});
 }
 
 void MainClass::loader_FUN1() {
     platform::ClipRef loader(rootChild("mainloadmc"));
-    loader.gotoAndStop("a1");
+    loader.gotoAndStop(loaderLabels::kWaiting);
     if (!s_.onLoaderStart)
-        services_.stage.timers().delay(owner_, 1000, [loader] { loader.gotoAndPlay("a2"); });
+        services_.stage.timers().delay(owner_, 1000, [loader] { loader.gotoAndPlay(loaderLabels::kStarting); });
 }
 
 void MainClass::loader_FUN2() {
@@ -149,14 +151,14 @@ void MainClass::loader_FUN4() {
 void MainClass::loader_FUN5() {
     Main_EnabledFunc();
     ads_.disposeInterstitial();
-    rootClip_->gotoAndStop("a2");
+    show(Screen::PlayPage);
     ads_.InterstitialAdFun();
 }
 
 // ---- play page and instructions ----
 
 void MainClass::PLAY_PAGE_FUN() {
-    rootClip_->gotoAndStop("a2");
+    show(Screen::PlayPage);
     dropControllersWithoutLevelClip();
     ads_.disposeInterstitial();
     Main_EnabledFunc();
@@ -171,11 +173,11 @@ void MainClass::PLAY_PAGE_FUN() {
 void MainClass::PLAY_FUN(PointerEvent&) {
     playSound("Button");
     offClick(rootChild("play_btn"), "PLAY_FUN");
-    rootClip_->gotoAndStop("a3");
+    show(Screen::Instructions);
 }
 
 void MainClass::INSTRUCTION_PAGE_FUN() {
-    rootClip_->gotoAndStop("a3");
+    show(Screen::Instructions);
     onClick(rootChild("PrivacyClip"), "PrivacyBtnFun", &MainClass::PrivacyBtnFun);
     onClick(rootChild("next_btns"), "nextBtnFun", &MainClass::nextBtnFun);
     onClick(rootChild("rateBtn"), "rateBtnFun", &MainClass::rateBtnFun);
@@ -187,13 +189,13 @@ void MainClass::nextBtnFun(PointerEvent&) {
         next->setButtonMode(false);
         offClick(next, "nextBtnFun");
     }
-    rootClip_->gotoAndStop("a4");
+    show(Screen::LevelSelect);
 }
 
 // ---- level select ----
 
 void MainClass::LEVEL_SELECT_PAGE_FUN() {
-    rootClip_->gotoAndStop("a4");
+    show(Screen::LevelSelect);
     s_.GAME_STARTED = false;
     dropControllersWithoutLevelClip();
     if (!s_.GAME_ONCE) {
@@ -222,7 +224,7 @@ void MainClass::SELECT_LEVEL_FUN(PointerEvent& e) {
     LEVEL_NUM_ = selectNum_;
     bool open = LEVEL_NUM_ == 1 || (LEVEL_NUM_ == 2 && s_.LevelAdShow2) || (LEVEL_NUM_ == 3 && s_.LevelAdShow3);
     if (open)
-        rootClip_->gotoAndStop("a5");
+        show(Screen::Game);
     else
         Ad_Show_Func();
 }
@@ -230,53 +232,52 @@ void MainClass::SELECT_LEVEL_FUN(PointerEvent& e) {
 // ---- game screen ----
 
 void MainClass::GAME_PROCESS_FUN() {
-    rootClip_->gotoAndStop("a5");
+    show(Screen::Game);
     LOADPANCLIP = rootChild("Loadpan_mc");
     if (platform::Clip* pan = LOADPANCLIP.get()) {
-        pan->gotoAndStop("a1");
+        pan->gotoAndStop(transitionLabels::kResting);
         platform::bindLabels(pan, owner_,
-                             {{"a1", [this] { LOADPANCLIP_1(); }},
-                              {"a2", [this] { LOADPANCLIP_2(); }},
-                              {"a3", [this] { LOADPANCLIP_3(); }},
-                              {"a4", [this] { LOADPANCLIP_4(); }}});
-        pan->gotoAndPlay("a2");
+                             {{transitionLabels::kResting, [this] { LOADPANCLIP_1(); }},
+                              {transitionLabels::kShutsInput, [this] { LOADPANCLIP_2(); }},
+                              {transitionLabels::kOpensInput, [this] { LOADPANCLIP_3(); }},
+                              {transitionLabels::kEnd, [this] { LOADPANCLIP_4(); }}});
+        pan->gotoAndPlay(transitionLabels::kShutsInput);
     }
     GAME_MC_SUB = rootChild("StartGameMc");
     GAMELEVEL_START_FUN();
     GAME_AD_FUN();
 }
 
-void MainClass::LOADPANCLIP_1() { LOADPANCLIP.gotoAndStop("a1"); }
+void MainClass::LOADPANCLIP_1() { LOADPANCLIP.gotoAndStop(transitionLabels::kResting); }
 void MainClass::LOADPANCLIP_2() { Main_DisabledFunc(); }
 void MainClass::LOADPANCLIP_3() { Main_EnabledFunc(); }
 
 void MainClass::LOADPANCLIP_4() {
-    LOADPANCLIP.gotoAndStop("a4");
-    LOADPANCLIP.gotoAndStop("a1");
+    LOADPANCLIP.gotoAndStop(transitionLabels::kEnd);
+    LOADPANCLIP.gotoAndStop(transitionLabels::kResting);
 }
 
 void MainClass::GAMELEVEL_START_FUN() {
-    rootClip_->gotoAndStop("a5");
+    show(Screen::Game);
     platform::Clip* holder = GAME_MC_SUB.get();
     if (!holder) return;
     holder->gotoAndStop(LEVEL_NUM_);
-    platform::bindLabels(holder, owner_,
-                         {{"a1", [this] { LEVEL_FUN(1); }},
-                          {"a2", [this] { LEVEL_FUN(2); }},
-                          {"a3", [this] { LEVEL_FUN(3); }}});
+    platform::LabelActions levelActions;
+    for (int k = 1; k <= 3; ++k) levelActions.push_back({levelHolderLabel(k), [this, k] { LEVEL_FUN(k); }});
+    platform::bindLabels(holder, owner_, levelActions);
 }
 
 void MainClass::LEVEL_FUN(int k) {
     platform::Clip* holder = GAME_MC_SUB.get();
     if (!holder) return;
-    holder->gotoAndStop("a" + std::to_string(k));
+    holder->gotoAndStop(levelHolderLabel(k));
     GAME_MC_SUB_LEVEL[k] = holder->child("MainGameMc" + std::to_string(k));
     dropController(k);
     if (levels_ && GAME_MC_SUB_LEVEL[k]) Obj[k] = levels_(k, GAME_MC_SUB_LEVEL[k].get(), *this);
 }
 
 void MainClass::Level_next() {
-    rootClip_->gotoAndStop("a4");
+    show(Screen::LevelSelect);
     LEVEL_NUM_ = selectNum_ + 1;
     if (platform::Clip* next = rootChild("L" + std::to_string(LEVEL_NUM_))) {
         SELECT_CLIP = next;

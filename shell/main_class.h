@@ -10,6 +10,7 @@
 
 #include "ads/ad_service.h"
 #include "engine/shell_access.h"
+#include "shell/screen.h"
 #include "platform/game.h"
 
 namespace shell {
@@ -118,7 +119,9 @@ private:
     void ADS_SUBCLIP_4();
 
     // Helpers.
-    std::string screen() const;
+    // The screen the root shows; none between screens.
+    std::optional<Screen> screen() const;
+    void show(Screen screen);
     platform::Clip* rootChild(const std::string& name) const;
     engine::LevelInterface* controllerInUse() const;
     engine::LevelInterface* controllerOf(int level) const;

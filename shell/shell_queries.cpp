@@ -4,7 +4,7 @@
 namespace shell {
 
 std::optional<std::string> MainClass::query(const std::string& name, const std::vector<std::string>& args) const {
-    if (name == "screen") return screen();
+    if (name == "screen") return rootClip_->currentLabel();
     if (name == "levelnum") return std::to_string(LEVEL_NUM_);
     if (name == "controller") {
         for (int k = 1; k <= 3; ++k)

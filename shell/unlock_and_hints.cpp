@@ -20,7 +20,7 @@ void MainClass::Ad_Show_Func() {
 }
 
 void MainClass::Yes_Tween(PointerEvent&) {
-    const bool onLevelSelect = screen() == "a4";
+    const bool onLevelSelect = screen() == Screen::LevelSelect;
     if (onLevelSelect && LEVEL_NUM_ == 2 && !s_.LevelAdShow2 && !s_.LevelAdShow) {
         ads_.showPendingReward();
         Main_DisabledFunc();
