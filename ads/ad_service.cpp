@@ -3,8 +3,8 @@
 namespace ads {
 
 AdService::AdService(platform::AdExtension& extension, platform::Stage& stage, platform::DebugLog& log,
-                     engine::ShellSwitches& switches, AdHooks hooks, AdUnits units)
-    : extension_(extension), stage_(stage), log_(log), s_(switches), hooks_(std::move(hooks)), units_(std::move(units)) {}
+                     AdSwitches& switches, AdHooks hooks, AdUnits units)
+    : extension_(extension), stage_(stage), log_(log), switches_(switches), hooks_(std::move(hooks)), units_(std::move(units)) {}
 
 void AdService::AdMobExample() {
     log_.write("AdMobExample");
@@ -80,9 +80,9 @@ void AdService::preloadInterstitialAd() {
 
 void AdService::showPendingInterstitial() {
     log_.write("showPendingInterstitial");
-    if (!adMobSupported() || s_.isBackground || s_.GAME_DEACTIVE) return;
+    if (!adMobSupported() || switches_.interstitialsHeldBack()) return;
     if (_interstitial && _interstitial->isLoaded()) _interstitial->show();
-    s_.OnAdComplete = true;
+    switches_.interstitialRequested();
     // The flow goes on whether or not an advertisement showed, without waiting for it.
     stage_.timers().delay(owner_, 700, [this] {
         if (hooks_.PlayGoFun) hooks_.PlayGoFun();
@@ -92,8 +92,7 @@ void AdService::showPendingInterstitial() {
 
 void AdService::disposeInterstitial() {
     log_.write("disposeInterstitial");
-    s_.addisposed = true;
-    s_.OnAdComplete = true;
+    switches_.interstitialDisposed();
     if (adMobSupported() && _interstitial) {
         _interstitial->destroy();
         _interstitial.reset();
@@ -102,14 +101,8 @@ void AdService::disposeInterstitial() {
 
 void AdService::InterstitialAdFun() {
     if (hooks_.Main_EnabledFunc) hooks_.Main_EnabledFunc();
-    if (s_.OnAdComplete) {
-        s_.OnAdComplete = false;
-        preloadInterstitialAd();
-    }
-    if (s_.addisposed) {
-        s_.addisposed = false;
-        preloadInterstitialAd();
-    }
+    if (switches_.takeReloadDue()) preloadInterstitialAd();
+    if (switches_.takeDisposal()) preloadInterstitialAd();
 }
 
 void AdService::createRewardAd() {
@@ -121,11 +114,11 @@ void AdService::createRewardAd() {
         _rewardedVideoAd->onError = [this](int code) { log_.write("rewardedVideoAd_errorHandler" + std::to_string(code)); };
         _rewardedVideoAd->onShown = [this] {
             log_.write("rewardedVideoAd_showHandler");
-            s_.LevelAdShow = true;
+            switches_.setRewardedVideoOnScreen(true);
         };
         _rewardedVideoAd->onDismissed = [this] {
             log_.write("rewardedVideoAd_dismissedHandler");
-            s_.LevelAdShow = false;
+            switches_.setRewardedVideoOnScreen(false);
         };
         _rewardedVideoAd->setAdUnitId(units_.rewarded);
     }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/shell_access.h"
+#include "ads/ad_switches.h"
 #include "platform/ad_extension.h"
 #include "platform/services.h"
 #include "platform/stage.h"
@@ -29,7 +29,7 @@ struct AdHooks {
 class AdService {
 public:
     AdService(platform::AdExtension& extension, platform::Stage& stage, platform::DebugLog& log,
-              engine::ShellSwitches& switches, AdHooks hooks, AdUnits units = {});
+              AdSwitches& switches, AdHooks hooks, AdUnits units = {});
 
     void AdMobExample();
     void initialisedHandler();
@@ -51,7 +51,7 @@ private:
     platform::AdExtension& extension_;
     platform::Stage& stage_;
     platform::DebugLog& log_;
-    engine::ShellSwitches& s_;
+    AdSwitches& switches_;
     AdHooks hooks_;
     AdUnits units_;
     platform::Owner owner_;

@@ -70,7 +70,7 @@ bool LevelController::openWindowFor(int item) {
     GME_IN_WIN_PRESSED = false;
     GME_IN_WIN_NUM = 0;
     platform::Clip* window = GME_IW_CLIP.get();
-    if (!window || shell().switches().HOME_PRESSED) return false;
+    if (!window || shell().switches().homeConfirmOpen()) return false;
     for (int w = 1; w <= definition_.windows() && w < int(GME_IN_WIN_ARR.size()); ++w) {
         if (GME_IN_WIN_ARR[w] != item) continue;
         if (!windowEmpty() && window->currentFrame() != w) continue;

@@ -46,7 +46,7 @@ void LevelController::PAN_DOWN_FUN(PointerEvent& e) {
     GME_DRAG_CLIP = md;
     int item = md->num;
     if (openWindowFor(item)) return;
-    if (OBJECT_PROC_ARR[item].size() <= 1 || shell().switches().HOME_PRESSED) return;
+    if (OBJECT_PROC_ARR[item].size() <= 1 || shell().switches().homeConfirmOpen()) return;
     platform::Clip* level = GAME_LEVEL.get();
     platform::Clip* proxy = GME_CAL_CLIP.get();
     if (!level || !proxy) return;

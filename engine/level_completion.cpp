@@ -14,7 +14,7 @@ void LevelController::REMOVE_LIST() {
     // A level clip that has left the game screen has no play left to end.
     if (finalPageLeft_ || !rootClip()) return;
     cancelIntervals();
-    shell().switches().GAME_STARTED = false;
+    shell().switches().setLevelInPlay(false);
     for (int item = 1; item <= GME_TOTAL; ++item) {
         platform::Clip* md = icon(item);
         if (!md) continue;
@@ -27,7 +27,7 @@ void LevelController::REMOVE_LIST() {
 void LevelController::exitDoorOpened() {
     for (const char* arrow : {"RightBtn", "LeftBtn"})
         if (platform::Clip* a = GAME_LEVEL.child(arrow)) a->setVisible(false);
-    shell().switches().LevelCompletbg = true;
+    shell().switches().setLevelCompleted(true);
     finalPageLeft_ = false;
 }
 
@@ -51,7 +51,7 @@ void LevelController::FINAL_PAGE_FUN() {
         // A late route after the player went on: it hid the ad clip and marked the ad as
         // shown, which the final page would have undone; without that the next door's ad
         // clip would never bind and the level could not end.
-        shell().switches().adIsshowed = false;
+        shell().switches().allowEndOfLevelAd();
         platform::ClipRef adClip = shell().ADSCLIP();
         adClip.gotoAndStop("a1");
         adClip.setVisible(true);
@@ -78,8 +78,8 @@ void LevelController::NextLevelFun(PointerEvent&) {
     services().stage.timers().cancel(gid);
     services().sound.stopAll();
     ShellAccess& app = shell();
-    app.switches().HOME_PRESSED = false;
-    app.switches().GAME_STARTED = false;
+    app.switches().setHomeConfirmOpen(false);
+    app.switches().setLevelInPlay(false);
     app.dropController(level());
     app.Level_next();
 }

@@ -133,7 +133,7 @@ void LevelController::rateBtnFun(PointerEvent&) { shell().playSound("Button"); }
 
 void LevelController::Play_level_Fun(PointerEvent&) {
     shell().playSound("Button");
-    shell().switches().LevelCompletbg = false;
+    shell().switches().setLevelCompleted(false);
     offTap(GAME_LEVEL.child("Play_level"), "Play_level_Fun");
     record_->clear();
     GAME_RESET_FUN();
@@ -153,7 +153,7 @@ void LevelController::LOADBTN_Fun(PointerEvent&) {
 void LevelController::INIT_FUN() {
     platform::Clip* level = GAME_LEVEL.get();
     if (!level) return;
-    shell().switches().GAME_STARTED = true;
+    shell().switches().setLevelInPlay(true);
     for (const char* name : {"watch_vid", "HomeMc", "popUp"})
         if (platform::Clip* c = level->child(name)) c->setVisible(false);
     if (platform::Clip* window = level->child("IN_WIN_PAN")) window->gotoAndStop("empty");
@@ -211,20 +211,18 @@ void LevelController::resetTables() {
 
 void LevelController::GAME_RESET_FUN() {
     shell().preloadInterstitialAd();
-    shell().switches().adIsshowed = false;
+    shell().switches().allowEndOfLevelAd();
     resetTables();
 }
 
 void LevelController::gametimer() {
-    const ShellSwitches& s = shell().switches();
-    if (!s.GAME_STARTED || s.HINT_PRESSED || s.GAME_DEACTIVE || s.HOME_PRESSED || s.gameInterPause) return;
+    if (!shell().switches().playClockRuns()) return;
     Score = Score > kMaxScore - 7 ? kMaxScore : Score + 7;
     if (platform::Clip* text = GAME_LEVEL.child("Scoretxt")) text->setText(std::to_string(Score));
 }
 
 void LevelController::timerFun() {
-    const ShellSwitches& s = shell().switches();
-    if (!s.GAME_STARTED || s.HINT_PRESSED || s.GAME_DEACTIVE || s.HOME_PRESSED || s.gameInterPause) return;
+    if (!shell().switches().playClockRuns()) return;
     TIMECNT -= 1;
     if (TIMECNT <= 0) {
         TIMECNT = kCountdownStart;

@@ -20,7 +20,7 @@ void LevelController::HINT_HOME_FUN() {
 
 void LevelController::HOME_CLICK_FUN(PointerEvent&) {
     shell().playSound("Button");
-    shell().switches().HOME_PRESSED = true;
+    shell().switches().setHomeConfirmOpen(true);
     if (platform::Clip* home = GAME_LEVEL.child("HomeMc")) home->setVisible(true);
 }
 
@@ -34,20 +34,20 @@ void LevelController::HOME_YES_FUN(PointerEvent&) {
     if (platform::Clip* home = GAME_LEVEL.child("HomeMc")) home->setVisible(false);
     // From here this controller's registrations are gone; it only finishes this handler.
     app.dropController(level());
-    app.switches().HOME_PRESSED = false;
-    app.switches().GAME_STARTED = false;
+    app.switches().setHomeConfirmOpen(false);
+    app.switches().setLevelInPlay(false);
     root.gotoAndStop("a4");
 }
 
 void LevelController::HOME_NO_FUN(PointerEvent&) {
     shell().playSound("Button");
-    shell().switches().HOME_PRESSED = false;
+    shell().switches().setHomeConfirmOpen(false);
     if (platform::Clip* home = GAME_LEVEL.child("HomeMc")) home->setVisible(false);
 }
 
 void LevelController::HINT_CLICK_FUN(PointerEvent&) {
     shell().playSound("Button");
-    shell().switches().HINT_PRESSED = true;
+    shell().switches().requestHint();
     shell().HINT_CHECK_FUN();
     if (platform::Clip* video = GAME_LEVEL.child("watch_vid")) video->setVisible(false);
 }
@@ -85,22 +85,22 @@ void LevelController::isConnectionOn() {
             hasMobile = false;
         }
     }
-    ShellSwitches& s = shell().switches();
+    LevelSwitches& s = shell().switches();
     if (hasWifi || hasMobile) {
         if (platform::Clip* popUp = level->child("popUp")) popUp->setVisible(false);
-        if (s.gameInterPause) {
-            s.gameInterPause = false;
+        if (s.pausedForNetwork()) {
+            s.setPausedForNetwork(false);
             shell().destroyAd();
             shell().banner_new();
-            if (s.GAME_STARTED) shell().soundFun_new();
-        } else if (s.GAME_STARTED) {
+            if (s.levelInPlay()) shell().soundFun_new();
+        } else if (s.levelInPlay()) {
             shell().soundFun_new();
         }
         return;
     }
     // The level start page is never paused; every room view and the final page are.
     if (level->currentFrame() <= 1) return;
-    s.gameInterPause = true;
+    s.setPausedForNetwork(true);
     // Never cancelled: a connection found within the second ends the pause, and then the
     // pop-up must not come over the running game.
     after(1000, [this] {

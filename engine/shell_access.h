@@ -11,31 +11,32 @@
 
 namespace engine {
 
-// The application-wide switches. All start false; none is stored on the device.
-struct ShellSwitches {
-    bool GAME_ONCE = false;
-    bool onLoaderStart = false;
-    bool GAME_STARTED = false;
-    bool HOME_PRESSED = false;
-    bool HINT_PRESSED = false;
-    bool gameInterPause = false;
-    bool GAME_DEACTIVE = false;
-    bool isBackground = false;
-    bool BackPressed = false;
-    bool LoadOnce = false;
-    bool OnLoaderComplete = false;
-    bool ExitAdShow = false;
-    bool LevelCompletbg = false;
-    bool FinalAdShow = false;
-    bool adIsshowed = false;
-    bool OnAdComplete = false;
-    bool addisposed = false;
-    bool LevelAdShow = false;
-    bool LevelAdShow2 = false;
-    bool LevelAdShow3 = false;
+// The shell's switches as a level may read and set them. The shell owns them; all start
+// false at every start of the application and none is stored on the device.
+class LevelSwitches {
+public:
+    virtual ~LevelSwitches() = default;
 
-    // By name, for the scenario runner's "switch NAME".
-    bool* byName(const std::string& name);
+    // A level is in play: its score and countdown count.
+    virtual bool levelInPlay() const = 0;
+    // The home confirmation is open: the inventory takes no presses.
+    virtual bool homeConfirmOpen() const = 0;
+    // Play waits behind the connectivity pop-up.
+    virtual bool pausedForNetwork() const = 0;
+    // The score and the countdown tick: a level is in play and nothing holds it (a hint
+    // being opened, the application in the background, the home confirmation, a network
+    // pause).
+    virtual bool playClockRuns() const = 0;
+
+    virtual void setLevelInPlay(bool inPlay) = 0;
+    virtual void setHomeConfirmOpen(bool open) = 0;
+    // The hint button asks for the walkthrough; the shell's hint opens it.
+    virtual void requestHint() = 0;
+    virtual void setPausedForNetwork(bool paused) = 0;
+    // The exit door is open: the level is finished until its next new game.
+    virtual void setLevelCompleted(bool completed) = 0;
+    // A new play or a late end-of-level route: the next door's ad clip is to play again.
+    virtual void allowEndOfLevelAd() = 0;
 };
 
 class ShellAccess;
@@ -61,9 +62,8 @@ class ShellAccess {
 public:
     virtual ~ShellAccess() = default;
 
-    virtual ShellSwitches& switches() = 0;
+    virtual LevelSwitches& switches() = 0;
     virtual platform::HostServices& services() = 0;
-    virtual int LEVEL_NUM() const = 0;
 
     virtual void playSound(const std::string& name) = 0;
     virtual void preloadInterstitialAd() = 0;

@@ -18,7 +18,7 @@ void MainClass::handleActivate() { services_.lifecycle.keepAwake(true); }
 void MainClass::onInvoke() { services_.lifecycle.off(platform::LifecycleEvent::Invoke, "onInvoke"); }
 
 void MainClass::handleDeactivate() {
-    s_.GAME_DEACTIVE = true;
+    state_.inBackground = true;
     ads_.disposeInterstitial();
     const std::optional<Screen> at = screen();
     platform::Clip* nMc = ADSCLIP_.get();
@@ -26,7 +26,7 @@ void MainClass::handleDeactivate() {
     if (at == Screen::Game && transitionFrozenStretch(LOADPANCLIP.get())) freeze(LOADPANCLIP.get());
     platform::Clip* loader = rootChild("mainloadmc");
     if (at == Screen::Loading && loader && loader->currentLabel() == loaderLabels::kAdRequest) {
-        s_.OnLoaderComplete = true;
+        state_.loaderFrozenByDeactivation = true;
         freeze(loader);
     }
     if (at == Screen::Game) {
@@ -39,19 +39,19 @@ void MainClass::handleDeactivate() {
 }
 
 void MainClass::onResume() {
-    s_.GAME_DEACTIVE = false;
-    s_.isBackground = false;
-    s_.BackPressed = false;
+    state_.inBackground = false;
+    state_.exitDialogOpen = false;
+    state_.backKeyUnanswered = false;
     const std::optional<Screen> at = screen();
     platform::Clip* nMc = ADSCLIP_.get();
     bool adShowing = nMc && nMc->currentLabel() == endAdLabels::kShowing;
-    if (at == Screen::Game && adShowing && !s_.adIsshowed) playOn(ADS_SUBCLIP_.get());
-    if (at == Screen::Game && !adShowing && s_.addisposed && !s_.LevelCompletbg) {
-        s_.addisposed = false;
+    if (at == Screen::Game && adShowing && !state_.endOfLevelAdShown) playOn(ADS_SUBCLIP_.get());
+    if (at == Screen::Game && !adShowing && state_.interstitialDisposed && !state_.levelCompleted) {
+        state_.interstitialDisposed = false;
         ads_.preloadInterstitialAd();
     }
-    if (at == Screen::Loading && s_.OnLoaderComplete) {
-        s_.OnLoaderComplete = false;
+    if (at == Screen::Loading && state_.loaderFrozenByDeactivation) {
+        state_.loaderFrozenByDeactivation = false;
         playOn(rootChild("mainloadmc"));
     }
     platform::Clip* pan = LOADPANCLIP.get();
@@ -59,7 +59,7 @@ void MainClass::onResume() {
 }
 
 void MainClass::handleKeys(platform::KeyEvent& e) {
-    if (s_.onLoaderStart) {
+    if (state_.loaderPastStart) {
         if (e.key == platform::Key::Other) return;
         e.preventDefault();
         ads_.destroyAd();
@@ -70,9 +70,9 @@ void MainClass::handleKeys(platform::KeyEvent& e) {
 }
 
 void MainClass::ExitAdFun() {
-    s_.BackPressed = true;
-    if (screen() == Screen::Game && !s_.LevelCompletbg && !s_.FinalAdShow) {
-        s_.ExitAdShow = true;
+    state_.backKeyUnanswered = true;
+    if (screen() == Screen::Game && !state_.levelCompleted && !state_.endOfLevelAdPlaying) {
+        state_.exitDialogAwaitsAd = true;
         ads_.showPendingInterstitial();
     } else {
         ads_.disposeInterstitial();
@@ -81,18 +81,18 @@ void MainClass::ExitAdFun() {
 }
 
 void MainClass::ETween1() {
-    s_.isBackground = true;
+    state_.exitDialogOpen = true;
     const std::optional<Screen> at = screen();
     platform::Clip* loader = rootChild("mainloadmc");
     if (at == Screen::Loading && loader && loader->currentLabel() == loaderLabels::kAdRequest) {
-        s_.LoadOnce = true;
+        state_.loaderFrozenByExitDialog = true;
         freeze(loader);
     }
     platform::Clip* pan = LOADPANCLIP.get();
     if (at == Screen::Game && pan && pan->currentFrame() >= 2) freeze(pan);
     platform::Clip* nMc = ADSCLIP_.get();
     if (at == Screen::Game && nMc && nMc->currentLabel() == endAdLabels::kShowing) freeze(ADS_SUBCLIP_.get());
-    if (s_.LevelCompletbg) ads_.disposeInterstitial();
+    if (state_.levelCompleted) ads_.disposeInterstitial();
     if (at == Screen::Game) {
         if (auto* level = controllerInUse()) {
             level->endDrag();
@@ -109,9 +109,9 @@ void MainClass::ETween1() {
 }
 
 void MainClass::ETween2(PointerEvent&) {
-    s_.isBackground = false;
-    s_.onLoaderStart = false;
-    s_.BackPressed = false;
+    state_.exitDialogOpen = false;
+    state_.loaderPastStart = false;
+    state_.backKeyUnanswered = false;
     platform::Clip* dialog = rootChild("ext_level");
     if (dialog) {
         offClick(dialog->child("exYes"), "ETween2");
@@ -124,20 +124,20 @@ void MainClass::ETween2(PointerEvent&) {
 }
 
 void MainClass::ETween3(PointerEvent&) {
-    s_.isBackground = false;
-    s_.BackPressed = false;
+    state_.exitDialogOpen = false;
+    state_.backKeyUnanswered = false;
     const std::optional<Screen> at = screen();
     platform::Clip* pan = LOADPANCLIP.get();
     if (at == Screen::Game && pan && pan->currentFrame() >= 2) playOn(pan);
     if (at == Screen::LevelSelect || at == Screen::Game) ads_.banner_new();
-    if (at == Screen::Loading && s_.LoadOnce) {
-        s_.LoadOnce = false;
+    if (at == Screen::Loading && state_.loaderFrozenByExitDialog) {
+        state_.loaderFrozenByExitDialog = false;
         playOn(rootChild("mainloadmc"));
     }
     platform::Clip* nMc = ADSCLIP_.get();
     bool adShowing = nMc && nMc->currentLabel() == endAdLabels::kShowing;
-    if (at == Screen::Game && !adShowing && s_.addisposed && !s_.LevelCompletbg) {
-        s_.addisposed = false;
+    if (at == Screen::Game && !adShowing && state_.interstitialDisposed && !state_.levelCompleted) {
+        state_.interstitialDisposed = false;
         ads_.preloadInterstitialAd();
     }
     if (at == Screen::Game && adShowing) playOn(ADS_SUBCLIP_.get());

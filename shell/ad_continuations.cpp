@@ -9,36 +9,36 @@ void MainClass::PlayGoFun() {
     services_.log.write("PlayGoFun");
     const std::optional<Screen> at = screen();
     platform::Clip* loader = rootChild("mainloadmc");
-    if (at == Screen::Loading && s_.onLoaderStart && loader && loader->currentLabel() == loaderLabels::kAdRequest) {
+    if (at == Screen::Loading && state_.loaderPastStart && loader && loader->currentLabel() == loaderLabels::kAdRequest) {
         services_.log.write("PlayGoFun came 1st");
         services_.stage.timers().delay(owner_, 700, [this] {
-            s_.OnAdComplete = false;
-            s_.OnLoaderComplete = false;
+            state_.interstitialReloadDue = false;
+            state_.loaderFrozenByDeactivation = false;
             // Only the loading screen gives way to the play page: if the loader got there
             // first, the player may already be further on, even in a level.
             if (screen() == Screen::Loading) show(Screen::PlayPage);
         });
     }
-    if (at == Screen::Game && s_.ExitAdShow) {
+    if (at == Screen::Game && state_.exitDialogAwaitsAd) {
         services_.log.write("PlayGoFun came 2nd");
-        s_.ExitAdShow = false;
-        s_.OnAdComplete = false;
+        state_.exitDialogAwaitsAd = false;
+        state_.interstitialReloadDue = false;
         services_.stage.timers().delay(owner_, 500, [this] { ETween1(); });
     }
 }
 
 void MainClass::FinalPlayGoFun() {
     services_.log.write("FinalPlayGoFun");
-    if (screen() != Screen::Game || !s_.FinalAdShow) return;
+    if (screen() != Screen::Game || !state_.endOfLevelAdPlaying) return;
     services_.stage.timers().delay(owner_, 700, [this] {
-        s_.adIsshowed = true;
+        state_.endOfLevelAdShown = true;
         if (platform::Clip* nMc = ADSCLIP_.get()) {
             nMc->setVisible(false);
             nMc->gotoAndStop(endAdLabels::kHidden);
         }
-        s_.OnAdComplete = false;
-        s_.OnLoaderComplete = false;
-        s_.FinalAdShow = false;
+        state_.interstitialReloadDue = false;
+        state_.loaderFrozenByDeactivation = false;
+        state_.endOfLevelAdPlaying = false;
         if (auto* level = controllerOf(LEVEL_NUM_)) {
             level->REMOVE_LIST();
             level->FINAL_PAGE_FUN();
@@ -58,7 +58,7 @@ void MainClass::ADSCLIP_1() { ADSCLIP_.gotoAndStop(endAdLabels::kHidden); }
 
 void MainClass::ADSCLIP_2() {
     ADSCLIP_.gotoAndStop(endAdLabels::kShowing);
-    if (s_.adIsshowed) return;
+    if (state_.endOfLevelAdShown) return;
     ADS_SUBCLIP_ = ADSCLIP_.child("ins");
     platform::bindLabels(ADS_SUBCLIP_.get(), owner_,
                          {{endAdLabels::kInnerResting, [this] { ADS_SUBCLIP_1(); }},
@@ -71,12 +71,12 @@ void MainClass::ADS_SUBCLIP_1() { ADS_SUBCLIP_.gotoAndStop(endAdLabels::kInnerRe
 
 void MainClass::ADS_SUBCLIP_2() {
     Main_DisabledFunc();
-    s_.FinalAdShow = true;
+    state_.endOfLevelAdPlaying = true;
     ADS_SUBCLIP_.play();
 }
 
 void MainClass::ADS_SUBCLIP_3() {
-    if (!s_.isBackground && !s_.BackPressed && !s_.GAME_DEACTIVE) ads_.showPendingInterstitial();
+    if (!state_.exitDialogOpen && !state_.backKeyUnanswered && !state_.inBackground) ads_.showPendingInterstitial();
 }
 
 void MainClass::ADS_SUBCLIP_4() {

@@ -14,7 +14,9 @@ MainClass::MainClass(platform::HostServices& services, std::shared_ptr<platform:
       rootClip_(std::move(root)),
       levels_(std::move(levels)),
       settings_(std::move(settings)),
-      ads_(services.ads, services.stage, services.log, s_,
+      levelSwitches_(state_),
+      adSwitches_(state_),
+      ads_(services.ads, services.stage, services.log, adSwitches_,
            ads::AdHooks{[this] { PlayGoFun(); }, [this] { FinalPlayGoFun(); }, [this] { Main_EnabledFunc(); }}) {
     GAME_MC = rootClip_.get();
     // Constructed stopped on its first frame; the rest waits for the display.
@@ -133,7 +135,7 @@ void MainClass::MAIN_LOADER_FUN() {
 void MainClass::loader_FUN1() {
     platform::ClipRef loader(rootChild("mainloadmc"));
     loader.gotoAndStop(loaderLabels::kWaiting);
-    if (!s_.onLoaderStart)
+    if (!state_.loaderPastStart)
         services_.stage.timers().delay(owner_, 1000, [loader] { loader.gotoAndPlay(loaderLabels::kStarting); });
 }
 
@@ -142,10 +144,10 @@ void MainClass::loader_FUN2() {
     if (ads_.adMobSupported()) ads_.createInterstitial();
 }
 
-void MainClass::loader_FUN3() { s_.onLoaderStart = true; }
+void MainClass::loader_FUN3() { state_.loaderPastStart = true; }
 
 void MainClass::loader_FUN4() {
-    if (!s_.isBackground && !s_.BackPressed && !s_.GAME_DEACTIVE) ads_.showPendingInterstitial();
+    if (!state_.exitDialogOpen && !state_.backKeyUnanswered && !state_.inBackground) ads_.showPendingInterstitial();
 }
 
 void MainClass::loader_FUN5() {
@@ -196,22 +198,21 @@ void MainClass::nextBtnFun(PointerEvent&) {
 
 void MainClass::LEVEL_SELECT_PAGE_FUN() {
     show(Screen::LevelSelect);
-    s_.GAME_STARTED = false;
+    state_.levelInPlay = false;
     dropControllersWithoutLevelClip();
-    if (!s_.GAME_ONCE) {
-        s_.GAME_ONCE = true;
+    if (!state_.bannerCreated) {
+        state_.bannerCreated = true;
         ads_.banner_new();
     }
-    if (s_.addisposed) {
-        s_.addisposed = false;
+    if (state_.interstitialDisposed) {
+        state_.interstitialDisposed = false;
         ads_.preloadInterstitialAd();
     }
     ads_.preloadRewardAd();
-    const bool open[4] = {false, true, s_.LevelAdShow2, s_.LevelAdShow3};
     for (int k = 1; k <= 3; ++k) {
         platform::Clip* button = rootChild("L" + std::to_string(k));
         if (!button) continue;
-        button->gotoAndStop(open[k] ? 1 : 2);
+        button->gotoAndStop(state_.levelOpen(k) ? 1 : 2);
         button->setButtonMode(true);
         button->num = k;
         onClick(button, "SELECT_LEVEL_FUN", &MainClass::SELECT_LEVEL_FUN);
@@ -222,8 +223,7 @@ void MainClass::SELECT_LEVEL_FUN(PointerEvent& e) {
     SELECT_CLIP = e.currentTarget;
     selectNum_ = e.currentTarget->num;
     LEVEL_NUM_ = selectNum_;
-    bool open = LEVEL_NUM_ == 1 || (LEVEL_NUM_ == 2 && s_.LevelAdShow2) || (LEVEL_NUM_ == 3 && s_.LevelAdShow3);
-    if (open)
+    if (state_.levelOpen(LEVEL_NUM_))
         show(Screen::Game);
     else
         Ad_Show_Func();

@@ -11,6 +11,7 @@
 #include "ads/ad_service.h"
 #include "engine/shell_access.h"
 #include "shell/screen.h"
+#include "shell/shell_state.h"
 #include "platform/game.h"
 
 namespace shell {
@@ -45,9 +46,8 @@ public:
     platform::Clip* levelClip() const override;
 
     // engine::ShellAccess
-    engine::ShellSwitches& switches() override { return s_; }
+    engine::LevelSwitches& switches() override { return levelSwitches_; }
     platform::HostServices& services() override { return services_; }
-    int LEVEL_NUM() const override { return LEVEL_NUM_; }
     void playSound(const std::string& name) override;
     void preloadInterstitialAd() override { ads_.preloadInterstitialAd(); }
     void destroyAd() override { ads_.destroyAd(); }
@@ -58,6 +58,10 @@ public:
     platform::ClipRef ADSCLIP() const override { return ADSCLIP_; }
     platform::ClipRef ADS_SUBCLIP() const override { return ADS_SUBCLIP_; }
     void dropController(int level) override;
+
+    // What the shell keeps for the run, for tests that look at it.
+    const ShellState& state() const { return state_; }
+    ShellState& state() { return state_; }
 
     void rateBtnFun(platform::PointerEvent& e);
     void Main_DisabledFunc();
@@ -138,7 +142,9 @@ private:
     LevelFactory levels_;
     ShellSettings settings_;
     platform::Owner owner_;
-    engine::ShellSwitches s_;
+    ShellState state_;
+    LevelSwitchAccess levelSwitches_;
+    AdSwitchAccess adSwitches_;
     ads::AdService ads_;
 
     platform::ClipRef GAME_MC;

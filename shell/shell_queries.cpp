@@ -12,7 +12,7 @@ std::optional<std::string> MainClass::query(const std::string& name, const std::
         return std::string("0");
     }
     if (name == "switch" && args.size() == 1) {
-        if (bool* value = const_cast<engine::ShellSwitches&>(s_).byName(args[0])) return *value ? "true" : "false";
+        if (std::optional<bool> value = state_.switchNamed(args[0])) return *value ? "true" : "false";
         return std::nullopt;
     }
     // Everything else is the state of the level in play.

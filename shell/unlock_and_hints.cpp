@@ -21,19 +21,19 @@ void MainClass::Ad_Show_Func() {
 
 void MainClass::Yes_Tween(PointerEvent&) {
     const bool onLevelSelect = screen() == Screen::LevelSelect;
-    if (onLevelSelect && LEVEL_NUM_ == 2 && !s_.LevelAdShow2 && !s_.LevelAdShow) {
+    if (onLevelSelect && LEVEL_NUM_ == 2 && !state_.levelOpen(2) && !state_.rewardedVideoOnScreen) {
         ads_.showPendingReward();
         Main_DisabledFunc();
         // The exit dialog opens the input gate within this second, so LEVEL_NUM may name
         // another level by then: the button opened is the one of the level unlocked now.
         services_.stage.timers().delay(owner_, 1000, [this, unlocked = LEVEL_NUM_] {
-            s_.LevelAdShow2 = true;
+            state_.unlockedLevels.insert(2);
             if (platform::Clip* button = rootChild("L" + std::to_string(unlocked))) button->gotoAndStop(1);
             Main_EnabledFunc();
         });
     }
-    if (onLevelSelect && LEVEL_NUM_ == 3 && !s_.LevelAdShow3 && !s_.LevelAdShow) {
-        s_.LevelAdShow3 = true;
+    if (onLevelSelect && LEVEL_NUM_ == 3 && !state_.levelOpen(3) && !state_.rewardedVideoOnScreen) {
+        state_.unlockedLevels.insert(3);
         if (platform::Clip* button = rootChild("L" + std::to_string(LEVEL_NUM_))) button->gotoAndStop(1);
         ads_.showPendingReward();
     }
@@ -51,8 +51,8 @@ void MainClass::No_Tween(PointerEvent&) {
 }
 
 void MainClass::HINT_CHECK_FUN() {
-    if (!s_.HINT_PRESSED) return;
-    s_.HINT_PRESSED = false;
+    if (!state_.hintRequested) return;
+    state_.hintRequested = false;
     if (LEVEL_NUM_ >= 1 && LEVEL_NUM_ <= 3) services_.browser.open(walkthroughAddress());
 }
 

@@ -15,6 +15,7 @@
 #include "platform/headless_services.h"
 #include "platform/record_store.h"
 #include "platform/simulated_ads.h"
+#include "shell/shell_state.h"
 
 namespace engine_test {
 
@@ -30,9 +31,8 @@ class FakeShell : public engine::ShellAccess {
 public:
     FakeShell(platform::Stage& stage, platform::Clip* root, std::filesystem::path dataDir);
 
-    engine::ShellSwitches& switches() override { return switches_; }
+    engine::LevelSwitches& switches() override { return switches_; }
     platform::HostServices& services() override { return services_; }
-    int LEVEL_NUM() const override { return levelNumber; }
     void playSound(const std::string& name) override;
     void preloadInterstitialAd() override { ++interstitialPreloads; }
     void destroyAd() override { ++adsDestroyed; }
@@ -53,7 +53,6 @@ public:
     int hintChecks = 0;
     int levelNextCalls = 0;
     std::vector<int> droppedLevels;
-    int levelNumber = 1;
     // Runs on dropController; the fixture ends the controller's registrations there.
     std::function<void(int)> onDrop;
 
@@ -64,10 +63,13 @@ public:
     platform::SimulatedAds ads;
     platform::DebugLog log;
     platform::RecordStore records;
+    // The shell's state as the controller left it; the controller reaches it through the
+    // same access the real shell gives.
+    shell::ShellState state;
 
 private:
     platform::Clip* root_;
-    engine::ShellSwitches switches_;
+    shell::LevelSwitchAccess switches_{state};
     platform::HostServices services_;
 };
 

@@ -91,7 +91,7 @@ TEST_F(WindowTest, TheWindowOutlastsARoomTurnAndItsItemBringsBackTheCloseButton)
 
 TEST_F(WindowTest, NothingOpensWhileTheHomeConfirmationShows) {
     begin({restingWindow(1)}, {kWindowItem1});
-    shell.switches().HOME_PRESSED = true;
+    shell.state.homeConfirmOpen = true;
     pressSlot(0);
     EXPECT_EQ(window()->currentLabel(), "empty");
     EXPECT_FALSE(closeButton()->visible());

@@ -112,7 +112,7 @@ TEST_F(DragTest, PressDoesNothingForAnItemWithAnEmptyRowOrWhileHomeIsOpen) {
         release(slotPoint(slot));
     };
     expectNoDrag(0);
-    shell.switches().HOME_PRESSED = true;
+    shell.state.homeConfirmOpen = true;
     expectNoDrag(1);
 }
 

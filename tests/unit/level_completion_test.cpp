@@ -35,7 +35,7 @@ TEST_F(FinalPageTest, ShowsTheScoreAndEndsPlayTheSameWayWhenRunTwice) {
     handler([&] {
         game().setFlag(1);
         game().SAVE_FUN();
-        shell.switches().adIsshowed = true;
+        shell.state.endOfLevelAdShown = true;
         adClip()->gotoAndStop("a2");
         adClip()->setVisible(false);
     });
@@ -49,8 +49,8 @@ TEST_F(FinalPageTest, ShowsTheScoreAndEndsPlayTheSameWayWhenRunTwice) {
         EXPECT_EQ(level()->currentLabel(), "FinalPage");
         EXPECT_EQ(clip("total_txt")->text(), "21");
         EXPECT_TRUE(gateOpen());
-        EXPECT_FALSE(shell.switches().GAME_STARTED);
-        EXPECT_FALSE(shell.switches().adIsshowed);
+        EXPECT_FALSE(shell.state.levelInPlay);
+        EXPECT_FALSE(shell.state.endOfLevelAdShown);
         EXPECT_EQ(game().TIMECNT, 480);
         EXPECT_EQ(shell.records.open(def.recordName).size(), 0u);
         EXPECT_EQ(adClip()->currentLabel(), "a1");
@@ -105,16 +105,16 @@ TEST_F(FinalPageTest, NextLevelDropsTheControllerAndAsksForTheNextLevel) {
     engine::LevelController& finished = game();
     handler([&] {
         finished.SAVE_FUN();
-        shell.switches().HOME_PRESSED = true;
-        shell.switches().GAME_STARTED = true;
+        shell.state.homeConfirmOpen = true;
+        shell.state.levelInPlay = true;
     });
     shell.sounds.clear();
 
     tap("NextLevel");
     EXPECT_EQ(shell.droppedLevels, std::vector<int>{1});
     EXPECT_EQ(shell.levelNextCalls, 1);
-    EXPECT_FALSE(shell.switches().HOME_PRESSED);
-    EXPECT_FALSE(shell.switches().GAME_STARTED);
+    EXPECT_FALSE(shell.state.homeConfirmOpen);
+    EXPECT_FALSE(shell.state.levelInPlay);
     EXPECT_EQ(shell.records.open(def.recordName).size(), 0u);
     EXPECT_TRUE(shell.sounds.empty());
 }
@@ -228,8 +228,8 @@ TEST_P(ExitDoorTest, TheLockClosesTheZoomShotAndTheDoorOpensWithArrowsHiddenAndI
     EXPECT_FALSE(clip("level.RightBtn")->visible());
     EXPECT_FALSE(clip("level.LeftBtn")->visible());
     EXPECT_FALSE(gateOpen());
-    EXPECT_TRUE(switches().LevelCompletbg);
-    EXPECT_TRUE(switches().GAME_STARTED);
+    EXPECT_TRUE(switches().levelCompleted);
+    EXPECT_TRUE(switches().levelInPlay);
 
     // Open: the end-of-level ad clip runs over the game screen, then the final page.
     ASSERT_TRUE(runUntil([&] { return doorLabel(c.zoomShot) == "a3"; }));
@@ -238,7 +238,7 @@ TEST_P(ExitDoorTest, TheLockClosesTheZoomShotAndTheDoorOpensWithArrowsHiddenAndI
     EXPECT_EQ(clip("nMc")->currentLabel(), "a2");
     ASSERT_NE(adSub(), nullptr);
     EXPECT_TRUE(adSub()->isPlaying());
-    EXPECT_TRUE(switches().FinalAdShow);
+    EXPECT_TRUE(switches().endOfLevelAdPlaying);
     EXPECT_FALSE(gateOpen());
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
     EXPECT_TRUE(gateOpen());
@@ -271,7 +271,7 @@ TEST_P(ExitDoorTest, ContinuedAfterTheDoorOpenedTheLevelGoesOnToItsEnd) {
         EXPECT_TRUE(onFinalPage());
     }
     EXPECT_TRUE(gateOpen());
-    EXPECT_FALSE(switches().GAME_STARTED);
+    EXPECT_FALSE(switches().levelInPlay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, ExitDoorTest, ::testing::ValuesIn(kDoors),
@@ -314,7 +314,7 @@ TEST_F(DoorBench, WithoutAdsTheAdClipsEndBringsTheFinalPageAndNextLevelLeaves) {
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
     const int score = game()->Score;
     EXPECT_EQ(clip("level.total_txt")->text(), std::to_string(score));
-    EXPECT_TRUE(switches().FinalAdShow);  // no continuation will clear it
+    EXPECT_TRUE(switches().endOfLevelAdPlaying);  // no continuation will clear it
 
     wait(3000);
     EXPECT_TRUE(onFinalPage());
@@ -332,15 +332,15 @@ TEST_F(DoorBench, BothRoutesShowTheFinalPageWithTheScoreOfTheFirst) {
     ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     // The ad clip's end comes first; the request it made at its a3 is answered later.
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
-    ASSERT_TRUE(switches().FinalAdShow);
+    ASSERT_TRUE(switches().endOfLevelAdPlaying);
     const int score = game()->Score;
 
     wait(1500);
-    EXPECT_FALSE(switches().FinalAdShow);
+    EXPECT_FALSE(switches().endOfLevelAdPlaying);
     EXPECT_TRUE(onFinalPage());
     EXPECT_EQ(game()->Score, score);
     EXPECT_EQ(clip("level.total_txt")->text(), std::to_string(score));
-    EXPECT_FALSE(switches().adIsshowed);
+    EXPECT_FALSE(switches().endOfLevelAdShown);
     EXPECT_TRUE(clip("nMc")->visible());
     EXPECT_TRUE(gateOpen());
 }
@@ -353,7 +353,7 @@ TEST_F(DoorBench, AnInterstitialOnScreenHoldsTheAdClipAndTheContinuationBringsTh
     ASSERT_TRUE(runUntil([&] { return ads.fullScreenShowing(); }));
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }, 120));
     EXPECT_TRUE(ads.fullScreenShowing());
-    EXPECT_FALSE(switches().FinalAdShow);
+    EXPECT_FALSE(switches().endOfLevelAdPlaying);
     const int score = game()->Score;
 
     ads.closeFullScreen();
@@ -368,16 +368,16 @@ TEST_F(DoorBench, ALateSecondRouteDoesNotEndANewGameStartedFromTheFinalPage) {
     startNewGame(platform::AdMode::NoFill);
     ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
-    ASSERT_TRUE(switches().FinalAdShow);
+    ASSERT_TRUE(switches().endOfLevelAdPlaying);
     const int score = game()->Score;
 
     tap("level.again_btn");
     tap("level.Play_level");
     ASSERT_EQ(clip("level")->currentLabel(), "a1");
     wait(2000);  // the late route has come and gone
-    EXPECT_FALSE(switches().FinalAdShow);
+    EXPECT_FALSE(switches().endOfLevelAdPlaying);
     EXPECT_EQ(clip("level")->currentLabel(), "a1");
-    EXPECT_TRUE(switches().GAME_STARTED);
+    EXPECT_TRUE(switches().levelInPlay);
     EXPECT_EQ(game()->Score, score + 14);
 
     // The door of the new game still ends it.

@@ -24,7 +24,7 @@ TEST_F(HomeTest, ConfirmationHoldsScoreAndCountdownUntilNo) {
     shell.sounds.clear();
 
     tap("HOME_BTN");
-    EXPECT_TRUE(shell.switches().HOME_PRESSED);
+    EXPECT_TRUE(shell.state.homeConfirmOpen);
     EXPECT_TRUE(clip("HomeMc")->visible());
     EXPECT_EQ(shell.sounds, Strings{"Button"});
     const int score = game().Score, time = game().TIMECNT;
@@ -33,7 +33,7 @@ TEST_F(HomeTest, ConfirmationHoldsScoreAndCountdownUntilNo) {
     EXPECT_EQ(game().TIMECNT, time);
 
     tap("HomeMc.hmeNoBtn");
-    EXPECT_FALSE(shell.switches().HOME_PRESSED);
+    EXPECT_FALSE(shell.state.homeConfirmOpen);
     EXPECT_FALSE(clip("HomeMc")->visible());
     EXPECT_EQ(shell.sounds, (Strings{"Button", "Button"}));
     wait(2000);
@@ -76,7 +76,7 @@ TEST_F(HomeTest, YesWritesTheRecordBeforeTheControllerIsDropped) {
     shell.onDrop = [&](int k) {
         recordKeys = shell.records.open(def.recordName).size();
         homeShown = clip("HomeMc")->visible();
-        homePressed = shell.switches().HOME_PRESSED;
+        homePressed = shell.state.homeConfirmOpen;
         drop(k);
     };
     tap("HomeMc.hmeYesBtn");
@@ -85,8 +85,8 @@ TEST_F(HomeTest, YesWritesTheRecordBeforeTheControllerIsDropped) {
     EXPECT_EQ(recordKeys, 17u);
     EXPECT_FALSE(homeShown);
     EXPECT_TRUE(homePressed);
-    EXPECT_FALSE(shell.switches().HOME_PRESSED);
-    EXPECT_FALSE(shell.switches().GAME_STARTED);
+    EXPECT_FALSE(shell.state.homeConfirmOpen);
+    EXPECT_FALSE(shell.state.levelInPlay);
     EXPECT_EQ(shell.sounds, (Strings{"Button", "Button"}));
     platform::Record& saved = shell.records.open(def.recordName);
     EXPECT_EQ(saved.get("Score")->asNumber(), 14);
@@ -96,7 +96,7 @@ TEST_F(HomeTest, YesWritesTheRecordBeforeTheControllerIsDropped) {
     shell.network.setUp(false);
     wait(3000);
     EXPECT_EQ(level.Score, 14);
-    EXPECT_FALSE(shell.switches().gameInterPause);
+    EXPECT_FALSE(shell.state.pausedForNetwork);
 }
 
 // ---- connectivity ----
@@ -109,10 +109,10 @@ protected:
 TEST_F(ConnectivityTest, WithoutConnectionPlayPausesAtOnceAndThePopUpComesASecondLater) {
     shell.network.setUp(false);
     start();
-    EXPECT_FALSE(shell.switches().gameInterPause);
+    EXPECT_FALSE(shell.state.pausedForNetwork);
 
     tap("Play_level");
-    EXPECT_TRUE(shell.switches().gameInterPause);
+    EXPECT_TRUE(shell.state.pausedForNetwork);
     EXPECT_FALSE(popUpShown());
     const int stops = shell.sound.stops();
     wait(999);
@@ -136,9 +136,9 @@ TEST_F(ConnectivityTest, TheStartPageIsNeverPaused) {
 
     shell.network.setUp(false);
     wait(1500);
-    EXPECT_FALSE(shell.switches().gameInterPause);
+    EXPECT_FALSE(shell.state.pausedForNetwork);
     tap("Play_level");
-    EXPECT_TRUE(shell.switches().gameInterPause);
+    EXPECT_TRUE(shell.state.pausedForNetwork);
 }
 
 TEST_F(ConnectivityTest, ConnectionBackEndsThePauseAndRenewsTheBanner) {
@@ -150,7 +150,7 @@ TEST_F(ConnectivityTest, ConnectionBackEndsThePauseAndRenewsTheBanner) {
 
     shell.network.setUp(true);
     EXPECT_FALSE(popUpShown());
-    EXPECT_FALSE(shell.switches().gameInterPause);
+    EXPECT_FALSE(shell.state.pausedForNetwork);
     EXPECT_EQ(shell.adsDestroyed, 1);
     EXPECT_EQ(shell.bannersShown, 1);
     EXPECT_EQ(shell.soundResets, resets + 1);
@@ -169,13 +169,13 @@ TEST_F(ConnectivityTest, AConnectionWithinTheSecondKeepsThePopUpAwayAndPlayRunni
     startNewGame();
     wait(500);
     shell.network.setUp(true);
-    EXPECT_FALSE(shell.switches().gameInterPause);
+    EXPECT_FALSE(shell.state.pausedForNetwork);
     EXPECT_FALSE(popUpShown());
 
     // The pending step finds the connection back and shows nothing.
     wait(500);
     EXPECT_FALSE(popUpShown());
-    EXPECT_FALSE(shell.switches().gameInterPause);
+    EXPECT_FALSE(shell.state.pausedForNetwork);
     wait(1000);
     EXPECT_EQ(game().Score, 14);
     // Lost again after a reconnect within the second: the first step finds no connection
@@ -194,7 +194,7 @@ TEST_F(ConnectivityTest, EveryRoomViewHidesThePopUpAndShowsItAgainASecondLater) 
     tap("RightBtn");
     ASSERT_EQ(level()->currentLabel(), "a2");
     EXPECT_FALSE(popUpShown());
-    EXPECT_TRUE(shell.switches().gameInterPause);
+    EXPECT_TRUE(shell.state.pausedForNetwork);
     wait(999);
     EXPECT_FALSE(popUpShown());
     wait(1);
@@ -226,15 +226,15 @@ TEST_F(ShellBench, HomeYesLeavesForTheLevelSelectPageAndContinueRestoresTheLevel
 
     EXPECT_EQ(screen(), "a4");
     EXPECT_EQ(game(), nullptr);
-    EXPECT_FALSE(switches().HOME_PRESSED);
-    EXPECT_FALSE(switches().GAME_STARTED);
+    EXPECT_FALSE(switches().homeConfirmOpen);
+    EXPECT_FALSE(switches().levelInPlay);
     EXPECT_EQ(record().get("Score")->asNumber(), 14);
 
     // The controller is gone once its handler has ended; what it registered with the
     // network must not reach it.
     wait(100);
     network.connect(false);
-    EXPECT_FALSE(switches().gameInterPause);
+    EXPECT_FALSE(switches().pausedForNetwork);
 
     network.connect(true);
     enterLevel();
@@ -251,7 +251,7 @@ TEST_F(ShellBench, HintOpensTheWalkthroughOfTheLevelInPlayWithoutPausing) {
     tap("level.HINT_BTN");
 
     EXPECT_EQ(browser.lastUrl(), shell::ShellSettings{}.WalkIdArr[1]);
-    EXPECT_FALSE(switches().HINT_PRESSED);
+    EXPECT_FALSE(switches().hintRequested);
     EXPECT_EQ(sound.plays(), plays + 1);
     wait(2000);
     EXPECT_EQ(game()->Score, 14);
@@ -297,14 +297,14 @@ TEST_P(InterfaceWalkTest, DecidesWhetherPlayIsPaused) {
     const WalkCase& c = GetParam();
     startNewGame();
     network.connect(c.connectedBefore);
-    ASSERT_EQ(switches().gameInterPause, !c.connectedBefore);
+    ASSERT_EQ(switches().pausedForNetwork, !c.connectedBefore);
 
     network.offersList = c.offersList;
     network.links = c.links;
     network.change();
     EXPECT_EQ(game()->hasWifi, c.connectedAfter);
     EXPECT_FALSE(game()->hasMobile);
-    EXPECT_EQ(switches().gameInterPause, !c.connectedAfter);
+    EXPECT_EQ(switches().pausedForNetwork, !c.connectedAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(

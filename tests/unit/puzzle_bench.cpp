@@ -41,7 +41,6 @@ PuzzleBench::PuzzleBench(int level, std::vector<engine::ZoomShotContent> zoomSho
       root_(stage_.instantiate("PuzzleRoot" + std::to_string(level), "root")),
       dataDir_(test_support::freshDataDir("puzzle_bench")),
       shell_(stage_, root_.get(), dataDir_) {
-    shell_.levelNumber = level;
     stage_.setRoot(root_);
     levelClip_ = root_->find("StartGameMc.MainGameMc" + std::to_string(level));
     engine::LevelContent content;

@@ -65,7 +65,7 @@ protected:
     platform::Clip* clip(const std::string& path) const;
     std::string screen() const { return root->currentLabel(); }
     bool gateOpen() const { return root->mouseEnabled() && root->mouseChildren(); }
-    engine::ShellSwitches& switches() { return app->switches(); }
+    shell::ShellState& switches() { return app->state(); }
     // The controller in use, or null once the shell has dropped it.
     engine::LevelController* game() const;
     platform::Record& record() { return records.open(def.recordName); }

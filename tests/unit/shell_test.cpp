@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/scenario_runner.h"
-#include "engine/shell_access.h"
 #include "levels/level_catalog.h"
+#include "shell/main_class.h"
 #include "test_support.h"
 
 namespace {
@@ -17,7 +17,7 @@ protected:
     ShellTest() : runner(*library, {}, out) {}
 
     int play(std::vector<std::string> lines) { return runner.run(lines); }
-    engine::ShellAccess& shell() { return *dynamic_cast<engine::ShellAccess*>(runner.session().game()); }
+    shell::MainClass& shell() { return *dynamic_cast<shell::MainClass*>(runner.session().game()); }
 
     static platform::Library* library;
     std::ostringstream out;
@@ -31,7 +31,7 @@ const std::vector<std::string> kToLevelSelect{"wait 6000", "ad close", "wait 200
 TEST_F(ShellTest, YesWhileARewardedVideoIsOnScreenOnlyClosesTheDialog) {
     ASSERT_EQ(play(kToLevelSelect), 0) << out.str();
     ASSERT_EQ(play({"tap L2", "expect y level_ad == 0"}), 0) << out.str();
-    shell().switches().LevelAdShow = true;
+    shell().state().rewardedVideoOnScreen = true;
     EXPECT_EQ(play({"tap level_ad.levelYes", "expect y level_ad == -800", "wait 1500", "expect frame L2 == 2",
                     "expect switch LevelAdShow2 == false", "expect input == true"}),
               0)
