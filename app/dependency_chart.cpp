@@ -54,7 +54,7 @@ std::string puzzleName(const puzzles::PuzzleSet& set, int zoomShot) {
 
 }  // namespace
 
-void writeDependencyChart(const LevelAnalysis& analysis, std::ostream& out) {
+void writeDependencyChart(const LevelAnalysis& analysis, const levels::LevelCatalog& levels, std::ostream& out) {
     std::map<int, Needs> flagNeeds, itemNeeds;
     for (const auto& step : analysis.steps) {
         for (int f : step.flagsSet) flagNeeds[f].add(step);
@@ -71,7 +71,7 @@ void writeDependencyChart(const LevelAnalysis& analysis, std::ostream& out) {
         }
         return kept;
     };
-    const puzzles::PuzzleSet* set = levels::levelDefinition(analysis.level) ? &levels::levelPuzzles(analysis.level) : nullptr;
+    const puzzles::PuzzleSet* set = levels.has(analysis.level) ? &levels.puzzles(analysis.level) : nullptr;
     auto zoomNode = [&](int z) {
         std::string kind = set ? puzzleName(*set, z) : std::string();
         return kind.empty() ? "zoom" + std::to_string(z) : "puzzle" + std::to_string(z);

@@ -9,6 +9,6 @@ namespace app {
 
 // Writes the chart of an analysed level: an edge A -> B says B needs A, in every way the
 // exploration found to reach B.
-void writeDependencyChart(const LevelAnalysis& analysis, std::ostream& out);
+void writeDependencyChart(const LevelAnalysis& analysis, const levels::LevelCatalog& levels, std::ostream& out);
 
 }  // namespace app

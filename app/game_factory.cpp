@@ -1,47 +1,55 @@
 #include "app/game_factory.h"
 
 #include "engine/content_requirements.h"
-#include "levels/level_catalog.h"
 #include "shell/main_class.h"
+#include "shell/screen.h"
 
 namespace app {
 
-std::unique_ptr<platform::Game> createGame(platform::HostServices& services, std::shared_ptr<platform::Clip> root) {
+std::unique_ptr<platform::Game> createGame(platform::HostServices& services, std::shared_ptr<platform::Clip> root,
+                                           const levels::LevelCatalog& levels) {
     shell::ShellSettings settings;
-    for (int level = 1; level <= 3; ++level)
-        if (levels::levelDefinition(level)) settings.walkthroughSteps[level] = levels::walkthroughSteps(level);
-    return std::make_unique<shell::MainClass>(services, std::move(root), levels::createLevel, std::move(settings));
+    for (int level = 1; level <= levels.count(); ++level) {
+        settings.levels.push_back(shell::builtLevelSettings(level));
+        settings.levels.back().walkthroughSteps = levels.walkthroughSteps(level);
+    }
+    auto createLevel = [&levels](int level, platform::Clip* levelClip, engine::ShellAccess& shell) {
+        return levels.createController(level, levelClip, shell);
+    };
+    return std::make_unique<shell::MainClass>(services, std::move(root), createLevel, std::move(settings));
 }
 
-std::vector<platform::ContentRequirement> gameContentRequirements() {
-    const std::vector<std::string> a1to4{"a1", "a2", "a3", "a4"};
-    const std::vector<std::string> a1to5{"a1", "a2", "a3", "a4", "a5"};
-    std::vector<platform::ContentRequirement> shell{
-        {"Root", {}, a1to5},
-        {"Root", {"mainloadmc"}, a1to5},
-        {"Root", {"play_btn"}, {}},
-        {"Root", {"rateBtn"}, {}},
-        {"Root", {"PrivacyClip"}, {}},
-        {"Root", {"next_btns"}, {}},
-        {"Root", {"L1"}, {}},
-        {"Root", {"L2"}, {}},
-        {"Root", {"L3"}, {}},
-        {"Root", {"level_ad", "levelYes"}, {}},
-        {"Root", {"level_ad", "levelNo"}, {}},
-        {"Root", {"Loadpan_mc"}, a1to4},
-        {"Root", {"StartGameMc"}, {"a1", "a2", "a3"}},
-        {"Root", {"StartGameMc", "MainGameMc1"}, {}},
-        {"Root", {"StartGameMc", "MainGameMc2"}, {}},
-        {"Root", {"StartGameMc", "MainGameMc3"}, {}},
-        {"Root", {"nMc"}, {"a1", "a2"}},
-        {"Root", {"nMc", "ins"}, a1to4},
-        {"Root", {"ext_level", "exYes"}, {}},
-        {"Root", {"ext_level", "exNo"}, {}},
+std::vector<platform::ContentRequirement> gameContentRequirements(const levels::LevelCatalog& levels) {
+    using namespace shell;
+    std::vector<std::string> screens;
+    for (Screen screen : {Screen::Loading, Screen::PlayPage, Screen::Instructions, Screen::LevelSelect, Screen::Game})
+        screens.push_back(rootLabel(screen));
+    std::vector<std::string> levelHolder;
+    for (int level = 1; level <= levels.count(); ++level) levelHolder.push_back(levelHolderLabel(level));
+    auto child = [](std::vector<std::string> path, std::vector<std::string> labels = {}) {
+        return platform::ContentRequirement{"Root", std::move(path), std::move(labels)};
     };
-    for (int level = 1; level <= 3; ++level)
-        if (const engine::LevelDefinition* definition = levels::levelDefinition(level))
-            for (auto& r : engine::levelContentRequirements(*definition, levels::levelContent(level)))
-                shell.push_back(std::move(r));
+    std::vector<platform::ContentRequirement> shell{
+        child({}, screens),
+        child({"mainloadmc"}, {loaderLabels::kWaiting, loaderLabels::kStarting, loaderLabels::kPastStart,
+                               loaderLabels::kAdRequest, loaderLabels::kDone}),
+        child({"play_btn"}), child({"rateBtn"}), child({"PrivacyClip"}), child({"next_btns"})};
+    for (int level = 1; level <= levels.count(); ++level) shell.push_back(child({"L" + std::to_string(level)}));
+    shell.push_back(child({"level_ad", "levelYes"}));
+    shell.push_back(child({"level_ad", "levelNo"}));
+    shell.push_back(child({"Loadpan_mc"}, {transitionLabels::kResting, transitionLabels::kShutsInput,
+                                           transitionLabels::kOpensInput, transitionLabels::kEnd}));
+    shell.push_back(child({"StartGameMc"}, levelHolder));
+    for (int level = 1; level <= levels.count(); ++level)
+        shell.push_back(child({"StartGameMc", "MainGameMc" + std::to_string(level)}));
+    shell.push_back(child({"nMc"}, {endAdLabels::kHidden, endAdLabels::kShowing}));
+    shell.push_back(child({"nMc", "ins"}, {endAdLabels::kInnerResting, endAdLabels::kInnerStarts,
+                                           endAdLabels::kInnerAdRequest, endAdLabels::kInnerEnd}));
+    shell.push_back(child({"ext_level", "exYes"}));
+    shell.push_back(child({"ext_level", "exNo"}));
+    for (int level = 1; level <= levels.count(); ++level)
+        for (auto& r : engine::levelContentRequirements(levels.tables(level), levels.content(level)))
+            shell.push_back(std::move(r));
     return shell;
 }
 

@@ -55,11 +55,12 @@ bool isNumbered(const std::string& name, const std::string& prefix) {
 
 class Explorer {
 public:
-    Explorer(const platform::Library& library, int level)
+    Explorer(const platform::Library& library, const levels::LevelCatalog& levels, int level)
         : library_(library),
+          levels_(levels),
           level_(level),
-          tables_(*levels::levelDefinition(level)),
-          puzzles_(levels::levelPuzzles(level)),
+          tables_(levels.tables(level)),
+          puzzles_(levels.puzzles(level)),
           quiet_(&nullBuffer_) {}
 
     ~Explorer() {
@@ -71,6 +72,7 @@ public:
     std::unique_ptr<ScenarioRunner> freshRunner() {
         RunnerOptions options;
         options.dataDir = freshDataDir();
+        options.levels = &levels_;
         auto runner = std::make_unique<ScenarioRunner>(library_, options, quiet_);
         if (prelude_.empty()) {
             // The level select may ask for an ad before a locked level opens.
@@ -423,6 +425,7 @@ private:
     }
 
     const platform::Library& library_;
+    const levels::LevelCatalog& levels_;
     int level_;
     const engine::LevelDefinition& tables_;
     const puzzles::PuzzleSet& puzzles_;
@@ -540,13 +543,14 @@ std::vector<std::string> scriptTo(const std::vector<Node>& nodes, const std::vec
 
 }  // namespace
 
-LevelAnalysis analyseLevel(const platform::Library& library, int level, const AnalysisOptions& options) {
+LevelAnalysis analyseLevel(const platform::Library& library, const levels::LevelCatalog& levels, int level,
+                           const AnalysisOptions& options) {
     using Clock = std::chrono::steady_clock;
     auto started = Clock::now();
     LevelAnalysis result;
     result.level = level;
-    if (!levels::levelDefinition(level)) return result;
-    Explorer explorer(library, level);
+    if (!levels.has(level)) return result;
+    Explorer explorer(library, levels, level);
     result.prunings = explorer.prunings();
 
     std::vector<Node> nodes;

@@ -9,6 +9,8 @@
 
 #include "platform/library.h"
 
+#include "levels/level_catalog.h"
+
 namespace app {
 
 struct AnalysisOptions {
@@ -45,7 +47,10 @@ struct LevelAnalysis {
     double seconds = 0;
 };
 
-LevelAnalysis analyseLevel(const platform::Library& library, int level, const AnalysisOptions& options = {});
+// Explores level `level` of `levels`, played on `library`; a level the catalog does not hold
+// has no states.
+LevelAnalysis analyseLevel(const platform::Library& library, const levels::LevelCatalog& levels, int level,
+                           const AnalysisOptions& options = {});
 
 // The one-line verdict and, for dead ends, their scenarios; returns the exit status.
 int reportAnalysis(const LevelAnalysis& analysis, std::ostream& out);

@@ -38,13 +38,16 @@ int main(int argc, char** argv) {
         std::cerr << "escape-room: content error: " << e.what() << "\n";
         return 1;
     }
+    levels::LevelCatalog levels;  // none in a bare run
     if (!options->bare) {
         std::string levelError;
-        if (!levels::loadLevelCatalog(levelError)) {
+        std::optional<levels::LevelCatalog> loaded = levels::LevelCatalog::loadGameLevels(levelError);
+        if (!loaded) {
             std::cerr << "escape-room: level data error: " << levelError << "\n";
             return 1;
         }
-        auto missing = library.check(app::gameContentRequirements());
+        levels = std::move(*loaded);
+        auto missing = library.check(app::gameContentRequirements(levels));
         if (!missing.empty()) {
             std::cerr << "escape-room: content error: " << options->assetsDir.string()
                       << " lacks what the game needs:\n";
@@ -63,10 +66,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->analyseLevel) {
-        app::LevelAnalysis analysis = app::analyseLevel(library, *options->analyseLevel);
+        app::LevelAnalysis analysis = app::analyseLevel(library, levels, *options->analyseLevel);
         if (options->chart) {
             std::ofstream chart(*options->chart);
-            app::writeDependencyChart(analysis, chart);
+            app::writeDependencyChart(analysis, levels, chart);
             if (!chart) {
                 std::cerr << "escape-room: cannot write " << options->chart->string() << "\n";
                 return 2;
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
         ro.adMode = options->adMode;
         ro.networkUp = options->networkUp;
         ro.bare = options->bare;
+        ro.levels = &levels;
         if (options->shotsDir) ro.shotsDir = *options->shotsDir;
         std::unique_ptr<app::FrameRecorder> frames;
         if (options->framesTo) {
@@ -99,5 +103,5 @@ int main(int argc, char** argv) {
         }
         return status;
     }
-    return app::runWindowed(library, *options);
+    return app::runWindowed(library, levels, *options);
 }

@@ -8,7 +8,9 @@ namespace app {
 
 std::vector<std::string> savedRecordLines(Session& session) {
     std::vector<std::string> lines;
-    for (int level = 1; const engine::LevelDefinition* definition = levels::levelDefinition(level); ++level) {
+    const levels::LevelCatalog* levels = session.levels();
+    for (int level = 1; levels && level <= levels->count(); ++level) {
+        const engine::LevelDefinition* definition = levels->definition(level);
         // Opening it reads the file now rather than when the level opens: the same content,
         // and a damaged file is set aside as the level would set it aside.
         const platform::Record& record = session.records().open(definition->recordName);
@@ -20,7 +22,7 @@ std::vector<std::string> savedRecordLines(Session& session) {
 }
 
 void putSavedRecord(Session& session, int level, const std::string& text) {
-    const engine::LevelDefinition* definition = levels::levelDefinition(level);
+    const engine::LevelDefinition* definition = session.levels() ? session.levels()->definition(level) : nullptr;
     if (!definition) throw std::invalid_argument("there is no level " + std::to_string(level) + " to save a record of");
     platform::Record& record = session.records().open(definition->recordName);
     if (!record.assign(text))

@@ -159,7 +159,7 @@ void ScenarioRunner::startSession() {
             earlierLog_.erase(earlierLog_.begin(), earlierLog_.end() - platform::DebugLog::kKeptLines);
         session_.reset();
     }
-    SessionOptions so{dataDir_, options_.adMode, options_.bare, options_.gameFactory};
+    SessionOptions so{dataDir_, options_.adMode, options_.bare, options_.gameFactory, options_.levels};
     session_ = std::make_unique<Session>(library_, so, sound_, browser_, *network_);
     session_->start();
     if (options_.frames) options_.frames->sessionStarted();

@@ -22,6 +22,7 @@ struct RunnerOptions {
     bool networkUp = true;
     bool bare = false;
     GameFactory gameFactory;  // default: the game
+    const levels::LevelCatalog* levels = nullptr;  // the game's levels, for every session
     FrameRecorder* frames = nullptr;  // when set, each frame pass is drawn to it
     std::filesystem::path shotsDir = ".";  // `shot` writes inside this folder only
 };

@@ -1,19 +1,28 @@
 #include "app/session.h"
 
+#include <stdexcept>
+
 #include "app/game_factory.h"
 
 namespace app {
 
 Session::Session(const platform::Library& library, const SessionOptions& options, platform::SoundService& sound,
                  platform::BrowserService& browser, platform::NetworkService& network)
-    : stage_(library),
+    : levels_(options.levels),
+      stage_(library),
       records_(options.dataDir),
       ads_(stage_, lifecycle_, options.adMode),
       services_{stage_, lifecycle_, sound, browser, network, ads_, records_, log_} {
     lifecycle_.setDeliver([this](const std::function<void()>& fn) { stage_.invoke(fn); });
     network.onChange({});
     root_ = stage_.instantiate("Root", "root");
-    if (!options.bare && root_) game_ = (options.gameFactory ? options.gameFactory : createGame)(services_, root_);
+    if (options.bare || !root_) return;
+    if (options.gameFactory) {
+        game_ = options.gameFactory(services_, root_);
+    } else {
+        if (!levels_) throw std::logic_error("a session of the game is started without its levels");
+        game_ = createGame(services_, root_, *levels_);
+    }
 }
 
 Session::~Session() {

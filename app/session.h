@@ -10,6 +10,10 @@
 #include "platform/record_store.h"
 #include "platform/simulated_ads.h"
 
+namespace levels {
+class LevelCatalog;
+}
+
 namespace app {
 
 using GameFactory =
@@ -20,6 +24,8 @@ struct SessionOptions {
     platform::AdMode adMode = platform::AdMode::Fill;
     bool bare = false;        // run the content's root symbol with no game code
     GameFactory gameFactory;  // default: the game
+    // The game's levels, which outlive the session; a session of the game needs them.
+    const levels::LevelCatalog* levels = nullptr;
 };
 
 class Session {
@@ -37,6 +43,8 @@ public:
     platform::DebugLog& log() { return log_; }
     platform::RecordStore& records() { return records_; }
     platform::Game* game() const { return game_.get(); }
+    // The levels the game plays; none in a bare run.
+    const levels::LevelCatalog* levels() const { return levels_; }
     bool ended() const { return lifecycle_.ended(); }
 
     // Pointer input as a player gives it: a full-screen advertisement takes it first.
@@ -45,6 +53,7 @@ public:
     void pointerRelease(platform::Point p);
 
 private:
+    const levels::LevelCatalog* levels_;
     platform::Stage stage_;
     platform::Lifecycle lifecycle_;
     platform::DebugLog log_;

@@ -102,7 +102,8 @@ const std::map<std::string, Query>& queries() {
         // recording made with --frames-to shows this moment.
         {"clock", {0, false, [](Context c, Args) { return std::to_string(c.session.stage().nowMicros() / 1000); }}},
         {"record", {2, true, [](Context c, Args a) {
-             const engine::LevelDefinition* level = levels::levelDefinition(std::atoi(a[0].c_str()));
+             const levels::LevelCatalog* levels = c.session.levels();
+             const engine::LevelDefinition* level = levels ? levels->definition(std::atoi(a[0].c_str())) : nullptr;
              if (!level) return "(no such level: " + a[0] + ")";
              platform::Record& record = c.session.records().open(level->recordName);
              if (a[1] == "size") return std::to_string(record.size());

@@ -250,7 +250,7 @@ void WindowLoop::closeGame() {
 
 }  // namespace
 
-int runWindowed(const platform::Library& library, const CommandLine& options) {
+int runWindowed(const platform::Library& library, const levels::LevelCatalog& levels, const CommandLine& options) {
     // A --record that cannot be written is refused before anything opens.
     std::optional<WindowRecording> recording;
     if (options.record) {
@@ -282,7 +282,7 @@ int runWindowed(const platform::Library& library, const CommandLine& options) {
     platform::SdlSound sound(&hostLog);
     platform::SdlBrowser browser(&hostLog, ESCAPE_PAGES_DIR);  // the pages `make walkthroughs` writes
     std::unique_ptr<platform::NetworkService> network = makeNetwork(options.networkUp);
-    SessionOptions sessionOptions{dataDirectory(options), options.adMode, options.bare, {}};
+    SessionOptions sessionOptions{dataDirectory(options), options.adMode, options.bare, {}, &levels};
     Session session(library, sessionOptions, sound, browser, *network);
     session.start();
     std::optional<SessionRecorder> recorder;

@@ -3,12 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "app/level_analysis.h"
-#include "levels/level_catalog.h"
+#include "game_levels.h"
 
 namespace {
 
 struct Content {
     platform::Library library;
+    const levels::LevelCatalog* levels = nullptr;
     std::string problem;
 
     Content() {
@@ -18,7 +19,7 @@ struct Content {
             problem = e.what();
             return;
         }
-        if (levels::loadLevelCatalog(problem)) problem.clear();
+        levels = bench::gameLevels(problem);
     }
 };
 
@@ -33,7 +34,7 @@ void BM_AnalyseLevel(benchmark::State& state) {
     const int level = int(state.range(0));
     double states = 0, seconds = 0;
     for (auto _ : state) {
-        app::LevelAnalysis analysis = app::analyseLevel(c.library, level);
+        app::LevelAnalysis analysis = app::analyseLevel(c.library, *c.levels, level);
         if (!analysis.complete) return state.SkipWithError("the search ran out of its budget");
         states += analysis.states;
         seconds += analysis.seconds;
@@ -41,6 +42,13 @@ void BM_AnalyseLevel(benchmark::State& state) {
     state.counters["states"] = states / double(state.iterations());
     state.counters["states_per_s"] = seconds > 0 ? states / seconds : 0;
 }
-BENCHMARK(BM_AnalyseLevel)->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// One run per level of the catalog.
+void EachLevel(benchmark::internal::Benchmark* b) {
+    std::string problem;
+    const levels::LevelCatalog* levels = bench::gameLevels(problem);
+    for (int level = 1; levels && level <= levels->count(); ++level) b->Arg(level);
+}
+
+BENCHMARK(BM_AnalyseLevel)->Apply(EachLevel)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

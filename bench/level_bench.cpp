@@ -7,7 +7,7 @@
 #include "allocation_counter.h"
 #include "app/frame_picture.h"
 #include "app/scenario_runner.h"
-#include "levels/level_catalog.h"
+#include "game_levels.h"
 #include "platform/cairo_canvas.h"
 #include "platform/renderer.h"
 
@@ -26,9 +26,10 @@ struct LevelInPlay {
             problem = e.what();
             return;
         }
-        if (!levels::loadLevelCatalog(problem)) return;
-        problem.clear();
-        runner = std::make_unique<app::ScenarioRunner>(library, app::RunnerOptions{}, out);
+        app::RunnerOptions options;
+        options.levels = bench::gameLevels(problem);
+        if (!options.levels) return;
+        runner = std::make_unique<app::ScenarioRunner>(library, options, out);
         int status = runner->run({"wait 6000", "ad close", "wait 2000", "tap play_btn", "tap next_btns", "tap L1",
                                   "wait 3000", "tap level.Play_level", "tap level.Clip1.obj14_0", "wait 600",
                                   "tap level.RightBtn", "tap level.RightBtn", "tap level.RightBtn",

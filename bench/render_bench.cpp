@@ -17,6 +17,7 @@
 #include "app/game_factory.h"
 #include "app/session.h"
 #include "app/window_presenter.h"
+#include "game_levels.h"
 #include "platform/cairo_canvas.h"
 #include "platform/content_loading.h"
 #include "platform/fixed_network.h"
@@ -48,7 +49,10 @@ std::optional<std::string> loadLibrary(const Content& content, platform::Library
         return std::string("content error: ") + e.what();
     }
     if (content.bare) return std::nullopt;
-    auto missing = library.check(app::gameContentRequirements());
+    std::string problem;
+    const levels::LevelCatalog* levels = bench::gameLevels(problem);
+    if (!levels) return "level data error: " + problem;
+    auto missing = library.check(app::gameContentRequirements(*levels));
     if (missing.empty()) return std::nullopt;
     return content.directory.string() + " lacks what the game needs, first: " + missing.front();
 }
@@ -75,11 +79,16 @@ private:
 class HeadlessSession {
 public:
     HeadlessSession(const platform::Library& library, const std::filesystem::path& dataDir, bool bare)
-        : session_(library, app::SessionOptions{dataDir, platform::AdMode::Fill, bare, {}}, sound_, browser_,
-                   network_) {
+        : session_(library, app::SessionOptions{dataDir, platform::AdMode::Fill, bare, {}, levels()}, sound_,
+                   browser_, network_) {
         session_.start();
     }
     app::Session& operator*() { return session_; }
+    // The game's levels, read once: loading them is not what start-up measures here.
+    static const levels::LevelCatalog* levels() {
+        std::string problem;
+        return bench::gameLevels(problem);
+    }
     app::Session* operator->() { return &session_; }
 
 private:

@@ -26,7 +26,7 @@
 #include "app/view_warming.h"
 #include "app/window_picture.h"
 #include "app/window_presenter.h"
-#include "levels/level_catalog.h"
+#include "game_levels.h"
 #include "platform/cairo_canvas.h"
 #include "platform/renderer.h"
 #include "platform/stage.h"
@@ -82,8 +82,7 @@ const platform::Library* gameLibrary(std::string& problem) {
             loadProblem = e.what();
             return std::unique_ptr<platform::Library>();
         }
-        if (!levels::loadLevelCatalog(loadProblem)) return std::unique_ptr<platform::Library>();
-        loadProblem.clear();
+        if (!bench::gameLevels(loadProblem)) return std::unique_ptr<platform::Library>();
         return l;
     }();
     problem = loadProblem;
@@ -113,7 +112,9 @@ struct ScreenInPlay {
             return;
         }
         if (place.settleMs > 0) lines.push_back("wait " + std::to_string(int(place.settleMs)));
-        runner = std::make_unique<app::ScenarioRunner>(*library, app::RunnerOptions{}, out);
+        app::RunnerOptions options;
+        options.levels = bench::gameLevels(problem);
+        runner = std::make_unique<app::ScenarioRunner>(*library, options, out);
         if (runner->run(lines) != 0) {
             problem = "could not reach \"" + std::string(place.afterLine) + "\": " + out.str();
             runner.reset();

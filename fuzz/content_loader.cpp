@@ -9,8 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto requirements = [] {
-        fuzz::gameLibrary();  // the level tables the requirements come from
-        return app::gameContentRequirements();
+        return app::gameContentRequirements(fuzz::gameLevels());
     }();
     platform::Library library;
     if (!fuzz::loadContent(library, fuzz::text(data, size), "fuzz.json")) return 0;

@@ -22,7 +22,6 @@ const platform::Library& gameLibrary() {
         } catch (const platform::ContentError& e) {
             error = e.what();
         }
-        if (error.empty() && !levels::loadLevelCatalog(error) && error.empty()) error = "the level tables do not load";
         if (!error.empty()) {
             std::fprintf(stderr, "fuzz: the game's own content does not load: %s\n", error.c_str());
             std::abort();
@@ -30,6 +29,20 @@ const platform::Library& gameLibrary() {
         return l;
     }();
     return *library;
+}
+
+const levels::LevelCatalog& gameLevels() {
+    static const levels::LevelCatalog* catalog = [] {
+        std::string error;
+        std::optional<levels::LevelCatalog> loaded = levels::LevelCatalog::loadGameLevels(error);
+        if (!loaded) {
+            std::fprintf(stderr, "fuzz: the game's own levels do not load: %s\n", error.c_str());
+            std::abort();
+        }
+        // Kept to the process's end, as the library is: no exit-time destruction to run.
+        return new levels::LevelCatalog(std::move(*loaded));
+    }();
+    return *catalog;
 }
 
 bool loadContent(platform::Library& library, const std::string& text, const std::string& fileName) {

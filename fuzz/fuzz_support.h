@@ -7,13 +7,15 @@
 #include <filesystem>
 #include <string>
 
+#include "levels/level_catalog.h"
 #include "platform/library.h"
 
 namespace fuzz {
 
-// The game's content (assets/) and level tables; the process stops if they do not load.
-// (Whether the content meets the game's names is the suite's check, not the fuzzers'.)
+// The game's content (assets/) and levels; the process stops if they do not load. (Whether
+// the content meets the game's names is the suite's check, not the fuzzers'.)
 const platform::Library& gameLibrary();
+const levels::LevelCatalog& gameLevels();
 
 // Reads one content file's text into `library` and resolves it; false where the loader
 // refuses it with a ContentError, the one refusal it may give.

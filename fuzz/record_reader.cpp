@@ -29,7 +29,7 @@ void writeFile(const std::filesystem::path& file, const std::uint8_t* data, std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const platform::Library& library = fuzz::gameLibrary();
-    const std::string name = levels::levelDefinition(1)->recordName;
+    const std::string name = fuzz::gameLevels().tables(1).recordName;
     const std::filesystem::path& dir = fuzz::freshScratchDirectory();
     const std::filesystem::path file = dir / (name + ".json");
 
@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app::RunnerOptions options;
     options.dataDir = dir;
     options.adMode = platform::AdMode::Unsupported;  // the shortest way to the level
+    options.levels = &fuzz::gameLevels();
     std::ostringstream out;
     app::ScenarioRunner runner(library, options, out);
     runner.run(kContinueLevel1);

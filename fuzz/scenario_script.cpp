@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     app::RunnerOptions options;
     options.dataDir = fuzz::freshScratchDirectory();
+    options.levels = &fuzz::gameLevels();
     std::ostringstream out;
     app::ScenarioRunner runner(library, options, out);
     runner.run(lines);

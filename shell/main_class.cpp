@@ -19,6 +19,8 @@ MainClass::MainClass(platform::HostServices& services, std::shared_ptr<platform:
       ads_(services.ads, services.stage, services.log, adSwitches_,
            ads::AdHooks{[this] { PlayGoFun(); }, [this] { FinalPlayGoFun(); }, [this] { Main_EnabledFunc(); }}) {
     GAME_MC = rootClip_.get();
+    GAME_MC_SUB_LEVEL.resize(settings_.levels.size());
+    Obj.resize(settings_.levels.size());
     // Constructed stopped on its first frame; the rest waits for the display.
     rootClip_->stop();
     rootClip_->setPosition(0, 0);
@@ -70,31 +72,31 @@ void MainClass::playOn(platform::Clip* clip) {
 }
 
 engine::LevelInterface* MainClass::controllerOf(int level) const {
-    return level >= 1 && level <= 3 ? Obj[level].get() : nullptr;
+    return hasLevel(level) ? Obj[level - 1].get() : nullptr;
 }
 
 engine::LevelInterface* MainClass::controllerInUse() const {
-    for (int k = 1; k <= 3; ++k)
-        if (Obj[k]) return Obj[k].get();
+    for (const auto& level : Obj)
+        if (level) return level.get();
     return nullptr;
 }
 
 void MainClass::dropController(int level) {
-    if (level < 1 || level > 3 || !Obj[level]) return;
-    Obj[level]->owner().revokeAll();
-    dropped_.push_back(std::move(Obj[level]));
+    if (!controllerOf(level)) return;
+    Obj[level - 1]->owner().revokeAll();
+    dropped_.push_back(std::move(Obj[level - 1]));
     // The controller may be the caller; it goes once the current handler has returned.
     services_.stage.timers().delay(owner_, 0, [this] { dropped_.clear(); });
 }
 
 void MainClass::dropControllersWithoutLevelClip() {
-    for (int k = 1; k <= 3; ++k)
-        if (Obj[k] && !GAME_MC_SUB_LEVEL[k]) dropController(k);
+    for (int k = 1; k <= levelCount(); ++k)
+        if (Obj[k - 1] && !GAME_MC_SUB_LEVEL[k - 1]) dropController(k);
 }
 
 platform::Clip* MainClass::levelClip() const {
     if (screen() != Screen::Game) return nullptr;
-    return GAME_MC_SUB_LEVEL[LEVEL_NUM_ >= 1 && LEVEL_NUM_ <= 3 ? LEVEL_NUM_ : 0].get();
+    return hasLevel(LEVEL_NUM_) ? GAME_MC_SUB_LEVEL[LEVEL_NUM_ - 1].get() : nullptr;
 }
 
 // ---- start-up ----
@@ -209,7 +211,7 @@ void MainClass::LEVEL_SELECT_PAGE_FUN() {
         ads_.preloadInterstitialAd();
     }
     ads_.preloadRewardAd();
-    for (int k = 1; k <= 3; ++k) {
+    for (int k = 1; k <= levelCount(); ++k) {
         platform::Clip* button = rootChild("L" + std::to_string(k));
         if (!button) continue;
         button->gotoAndStop(state_.levelOpen(k) ? 1 : 2);
@@ -263,7 +265,7 @@ void MainClass::GAMELEVEL_START_FUN() {
     if (!holder) return;
     holder->gotoAndStop(LEVEL_NUM_);
     platform::LabelActions levelActions;
-    for (int k = 1; k <= 3; ++k) levelActions.push_back({levelHolderLabel(k), [this, k] { LEVEL_FUN(k); }});
+    for (int k = 1; k <= levelCount(); ++k) levelActions.push_back({levelHolderLabel(k), [this, k] { LEVEL_FUN(k); }});
     platform::bindLabels(holder, owner_, levelActions);
 }
 
@@ -271,9 +273,9 @@ void MainClass::LEVEL_FUN(int k) {
     platform::Clip* holder = GAME_MC_SUB.get();
     if (!holder) return;
     holder->gotoAndStop(levelHolderLabel(k));
-    GAME_MC_SUB_LEVEL[k] = holder->child("MainGameMc" + std::to_string(k));
+    GAME_MC_SUB_LEVEL[k - 1] = holder->child("MainGameMc" + std::to_string(k));
     dropController(k);
-    if (levels_ && GAME_MC_SUB_LEVEL[k]) Obj[k] = levels_(k, GAME_MC_SUB_LEVEL[k].get(), *this);
+    if (levels_ && GAME_MC_SUB_LEVEL[k - 1]) Obj[k - 1] = levels_(k, GAME_MC_SUB_LEVEL[k - 1].get(), *this);
 }
 
 void MainClass::Level_next() {

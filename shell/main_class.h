@@ -2,7 +2,6 @@
 // The app shell: the root clip's owner and every application-wide switch. It leads the
 // player through the five screens, creates a level controller on each visit of the game
 // screen, and offers the click sound, the rate handler and the input gate.
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,20 +15,28 @@
 
 namespace shell {
 
-// Builds the level controller of level 1, 2 or 3 on its level clip, for this shell.
+// Builds the level controller of a level on its level clip, for this shell.
 using LevelFactory = std::function<std::unique_ptr<engine::LevelInterface>(int level, platform::Clip* levelClip,
                                                                           engine::ShellAccess& shell)>;
 
-struct ShellSettings {
-    std::array<std::string, 4> WalkIdArr{"", ESCAPE_WALKTHROUGH_URL_1, ESCAPE_WALKTHROUGH_URL_2,
-                                          ESCAPE_WALKTHROUGH_URL_3};
-    // Whether a level's address is the game's own walkthrough page, which the hint opens at
-    // the step the player has reached ("#step-N"); another address is opened as it is.
-    std::array<bool, 4> ownWalkthroughPage{false, ESCAPE_WALKTHROUGH_OWN_PAGE_1, ESCAPE_WALKTHROUGH_OWN_PAGE_2,
-                                           ESCAPE_WALKTHROUGH_OWN_PAGE_3};
-    // Each level's walkthrough steps with what each adds to the level's state; none: the
+// What the shell knows of one level.
+struct LevelSettings {
+    std::string walkthroughAddress;
+    // Whether the address is the game's own walkthrough page, which the hint opens at the
+    // step the player has reached ("#step-N"); another address is opened as it is.
+    bool ownWalkthroughPage = false;
+    // The level's walkthrough steps with what each adds to the level's state; none: the
     // page opens at its top.
-    std::array<std::vector<engine::WalkthroughStep>, 4> walkthroughSteps;
+    std::vector<engine::WalkthroughStep> walkthroughSteps;
+};
+
+// The walkthrough address the build sets for a level, with no steps; an empty address for a
+// level the build has none for.
+LevelSettings builtLevelSettings(int level);
+
+struct ShellSettings {
+    // Level k at k - 1: the levels on the level-select page.
+    std::vector<LevelSettings> levels;
     std::string privacyUrl = ESCAPE_PRIVACY_URL;
 };
 
@@ -129,6 +136,8 @@ private:
     platform::Clip* rootChild(const std::string& name) const;
     engine::LevelInterface* controllerInUse() const;
     engine::LevelInterface* controllerOf(int level) const;
+    int levelCount() const { return static_cast<int>(settings_.levels.size()); }
+    bool hasLevel(int level) const { return level >= 1 && level <= levelCount(); }
     // A controller whose level clip is gone (the game screen was left without home or next
     // level) has nothing left to drive: it is dropped, so that none of its ticks runs on.
     void dropControllersWithoutLevelClip();
@@ -152,8 +161,9 @@ private:
     platform::ClipRef SELECT_CLIP;
     int selectNum_ = 0;  // SELECT_CLIP's num, which outlives the button clip itself
     platform::ClipRef GAME_MC_SUB;
-    std::array<platform::ClipRef, 4> GAME_MC_SUB_LEVEL;
-    std::array<std::unique_ptr<engine::LevelInterface>, 4> Obj;
+    // Level k's clip and controller at k - 1.
+    std::vector<platform::ClipRef> GAME_MC_SUB_LEVEL;
+    std::vector<std::unique_ptr<engine::LevelInterface>> Obj;
     std::vector<std::unique_ptr<engine::LevelInterface>> dropped_;
     platform::ClipRef LOADPANCLIP;
     platform::ClipRef ADSCLIP_;

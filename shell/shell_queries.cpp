@@ -7,8 +7,8 @@ std::optional<std::string> MainClass::query(const std::string& name, const std::
     if (name == "screen") return rootClip_->currentLabel();
     if (name == "levelnum") return std::to_string(LEVEL_NUM_);
     if (name == "controller") {
-        for (int k = 1; k <= 3; ++k)
-            if (Obj[k]) return std::to_string(k);
+        for (int k = 1; k <= levelCount(); ++k)
+            if (Obj[k - 1]) return std::to_string(k);
         return std::string("0");
     }
     if (name == "switch" && args.size() == 1) {

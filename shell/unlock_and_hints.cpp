@@ -20,20 +20,23 @@ void MainClass::Ad_Show_Func() {
 }
 
 void MainClass::Yes_Tween(PointerEvent&) {
-    const bool onLevelSelect = screen() == Screen::LevelSelect;
-    if (onLevelSelect && LEVEL_NUM_ == 2 && !state_.levelOpen(2) && !state_.rewardedVideoOnScreen) {
+    // Yes while a rewarded video is on screen only closes the dialog.
+    const bool unlocks = screen() == Screen::LevelSelect && hasLevel(LEVEL_NUM_) && !state_.levelOpen(LEVEL_NUM_) &&
+                         !state_.rewardedVideoOnScreen;
+    if (unlocks && LEVEL_NUM_ == 2) {
+        // Level 2 opens a second after its video starts, with input shut meanwhile.
         ads_.showPendingReward();
         Main_DisabledFunc();
         // The exit dialog opens the input gate within this second, so LEVEL_NUM may name
         // another level by then: the button opened is the one of the level unlocked now.
         services_.stage.timers().delay(owner_, 1000, [this, unlocked = LEVEL_NUM_] {
-            state_.unlockedLevels.insert(2);
+            state_.unlockedLevels.insert(unlocked);
             if (platform::Clip* button = rootChild("L" + std::to_string(unlocked))) button->gotoAndStop(1);
             Main_EnabledFunc();
         });
-    }
-    if (onLevelSelect && LEVEL_NUM_ == 3 && !state_.levelOpen(3) && !state_.rewardedVideoOnScreen) {
-        state_.unlockedLevels.insert(3);
+    } else if (unlocks) {
+        // Every later level opens at once.
+        state_.unlockedLevels.insert(LEVEL_NUM_);
         if (platform::Clip* button = rootChild("L" + std::to_string(LEVEL_NUM_))) button->gotoAndStop(1);
         ads_.showPendingReward();
     }
@@ -53,14 +56,15 @@ void MainClass::No_Tween(PointerEvent&) {
 void MainClass::HINT_CHECK_FUN() {
     if (!state_.hintRequested) return;
     state_.hintRequested = false;
-    if (LEVEL_NUM_ >= 1 && LEVEL_NUM_ <= 3) services_.browser.open(walkthroughAddress());
+    if (hasLevel(LEVEL_NUM_)) services_.browser.open(walkthroughAddress());
 }
 
 std::string MainClass::walkthroughAddress() const {
-    const std::string& page = settings_.WalkIdArr[LEVEL_NUM_];
+    const LevelSettings& settings = settings_.levels[LEVEL_NUM_ - 1];
+    const std::string& page = settings.walkthroughAddress;
     const engine::LevelInterface* level = controllerOf(LEVEL_NUM_);
-    if (!settings_.ownWalkthroughPage[LEVEL_NUM_] || !level) return page;
-    const engine::WalkthroughStep* step = engine::reachedStep(settings_.walkthroughSteps[LEVEL_NUM_], level->progressMarks());
+    if (!settings.ownWalkthroughPage || !level) return page;
+    const engine::WalkthroughStep* step = engine::reachedStep(settings.walkthroughSteps, level->progressMarks());
     return step ? page + "#step-" + std::to_string(step->number) : page;
 }
 

@@ -7,8 +7,17 @@
 // launchers hand a file address on as a path, dropping its fragment.
 "use strict";
 
+const fs = require("fs");
+const path = require("path");
+
 const GAME = "Tarnwick Escape";
-const LEVELS = [1, 2, 3];
+// The game's levels are its level folders (levels/levelN), in number order.
+const LEVELS = fs
+  .readdirSync(path.join(__dirname, "..", "levels"), { withFileTypes: true })
+  .map((entry) => entry.isDirectory() && /^level([1-9][0-9]*)$/.exec(entry.name))
+  .filter(Boolean)
+  .map((match) => Number(match[1]))
+  .sort((a, b) => a - b);
 
 function escapeHtml(text) {
   return String(text).replace(/[&<>"']/g, (c) => ({ "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;", "'": "&#39;" })[c]);

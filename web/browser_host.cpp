@@ -103,8 +103,8 @@ private:
 
 class BrowserHost {
 public:
-    explicit BrowserHost(const platform::Library& library)
-        : session_(library, {kSavesDir, platform::AdMode::Fill, false, {}}, sound_, browser_, network_),
+    BrowserHost(const platform::Library& library, const levels::LevelCatalog& levels)
+        : session_(library, {kSavesDir, platform::AdMode::Fill, false, {}, &levels}, sound_, browser_, network_),
           loop_(session_, network_, hostLog_) {
         loop_.onKeepAwake([](bool on) { pageKeepAwake(on); });
         // Written through at once: a closed tab must not lose the last save.
@@ -242,12 +242,13 @@ private:
 };
 
 platform::Library* gLibrary = nullptr;
+levels::LevelCatalog* gLevels = nullptr;
 BrowserHost* gHost = nullptr;
 std::string gAnswer;  // the last answer handed to the page, alive until the next
 
 // The content, as the desktop's start checks it; the message is shown on the page. The page
 // has the compiled content only, so a file it cannot use is the content error.
-bool loadContent(platform::Library& library, std::string& error) {
+bool loadContent(platform::Library& library, levels::LevelCatalog& levels, std::string& error) {
     try {
         if (auto note = platform::loadContent(library, {ESCAPE_COMPILED_CONTENT, ESCAPE_ASSETS_DIR}))
             std::cerr << "escape-room: " << *note << "\n";
@@ -255,11 +256,13 @@ bool loadContent(platform::Library& library, std::string& error) {
         error = std::string("content error: ") + e.what();
         return false;
     }
-    if (!levels::loadLevelCatalog(error)) {
+    std::optional<levels::LevelCatalog> loaded = levels::LevelCatalog::loadGameLevels(error);
+    if (!loaded) {
         error = "level data error: " + error;
         return false;
     }
-    auto missing = library.check(app::gameContentRequirements());
+    levels = std::move(*loaded);
+    auto missing = library.check(app::gameContentRequirements(levels));
     if (!missing.empty()) {
         error = "content error: the game's content lacks " + missing.front();
         return false;
@@ -300,13 +303,14 @@ EMSCRIPTEN_KEEPALIVE const char* escape_stage_rect(const char* path) {
 
 int main() {
     gLibrary = new platform::Library;
+    gLevels = new levels::LevelCatalog;
     std::string error;
-    if (!loadContent(*gLibrary, error)) {
+    if (!loadContent(*gLibrary, *gLevels, error)) {
         std::cerr << "escape-room: " << error << "\n";
         pageContentFailed(error.c_str());
         return 1;
     }
-    gHost = new BrowserHost(*gLibrary);
+    gHost = new BrowserHost(*gLibrary, *gLevels);
     // Drawn at the browser's animation frames; the page is left to the browser in between.
     emscripten_set_main_loop([] { gHost->frame(); }, 0, false);
     return 0;

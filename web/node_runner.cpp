@@ -8,7 +8,7 @@
 
 namespace app {
 
-int runWindowed(const platform::Library&, const CommandLine&) {
+int runWindowed(const platform::Library&, const levels::LevelCatalog&, const CommandLine&) {
     std::cerr << "escape-room.js: this build plays scenarios only: --script FILE (the game itself is build-web/site)\n";
     return 2;
 }

@@ -2,9 +2,9 @@
 
 namespace levels {
 
-engine::LevelContent level1Content() {
-    return engine::LevelContent::fromWalls({level1WallA1, level1WallA2, level1WallA3, level1WallA4},
-                                           {level1Window1()});
+engine::LevelContent level1Content(const LevelData& level) {
+    return contentOfWalls(level, {level1WallA1, level1WallA2, level1WallA3, level1WallA4},
+                          {level1Window1()});
 }
 
 }  // namespace levels

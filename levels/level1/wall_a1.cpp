@@ -3,7 +3,6 @@
 // the inspection window.
 #include "engine/content_steps.h"
 #include "levels/level1/level1.h"
-#include "levels/level_catalog.h"
 #include "puzzles/dial_lock.h"
 #include "puzzles/two_target.h"
 
@@ -45,17 +44,17 @@ ZoomShotContent musicBox() {
 
 }  // namespace
 
-std::vector<ZoomShotContent> level1WallA1() {
+std::vector<ZoomShotContent> level1WallA1(const LevelData& level) {
     return {
         dropSpot(1, 1, {2}),
         projector(),
         dropSpot(3, 2),
-        puzzles::dialLockSpot(levelPuzzles(1).dialLock(4)),
+        puzzles::dialLockSpot(level.puzzles.dialLock(4)),
         musicBox(),
-        puzzles::dialLockSpot(levelPuzzles(1).dialLock(6)),
-        puzzles::twoTargetSpot(*levelPuzzles(1).twoTargetAt(7), 7),
-        puzzles::twoTargetSpot(*levelPuzzles(1).twoTargetAt(8), 8),
-        puzzles::dialLockSpot(levelPuzzles(1).dialLock(9)),
+        puzzles::dialLockSpot(level.puzzles.dialLock(6)),
+        puzzles::twoTargetSpot(*level.puzzles.twoTargetAt(7), 7),
+        puzzles::twoTargetSpot(*level.puzzles.twoTargetAt(8), 8),
+        puzzles::dialLockSpot(level.puzzles.dialLock(9)),
     };
 }
 

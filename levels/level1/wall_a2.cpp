@@ -1,7 +1,6 @@
 // Level 1, wall a2: the symbol-lock cabinet, the lever cabinet, the candle and the radio.
 #include "engine/content_steps.h"
 #include "levels/level1/level1.h"
-#include "levels/level_catalog.h"
 #include "puzzles/dial_lock.h"
 
 namespace levels {
@@ -28,9 +27,9 @@ ZoomShotContent candle() {
 
 }  // namespace
 
-std::vector<ZoomShotContent> level1WallA2() {
+std::vector<ZoomShotContent> level1WallA2(const LevelData& level) {
     return {
-        puzzles::dialLockSpot(levelPuzzles(1).dialLock(10)),
+        puzzles::dialLockSpot(level.puzzles.dialLock(10)),
         dropSpot(11, 12, {1}),
         candle(),
         dropSpot(13, 15),

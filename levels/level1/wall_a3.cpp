@@ -2,7 +2,6 @@
 // star-button safe.
 #include "engine/content_steps.h"
 #include "levels/level1/level1.h"
-#include "levels/level_catalog.h"
 #include "puzzles/click_order.h"
 #include "puzzles/dial_lock.h"
 
@@ -28,13 +27,13 @@ ZoomShotContent deskLamp() {
 
 }  // namespace
 
-std::vector<ZoomShotContent> level1WallA3() {
+std::vector<ZoomShotContent> level1WallA3(const LevelData& level) {
     return {
-        puzzles::dialLockSpot(levelPuzzles(1).dialLock(14)),
+        puzzles::dialLockSpot(level.puzzles.dialLock(14)),
         dropSpot(15, 17),
         deskLamp(),
         dropSpot(17, 20, {18}),
-        puzzles::clickOrderSpot(levelPuzzles(1).clickOrder(18)),
+        puzzles::clickOrderSpot(level.puzzles.clickOrder(18)),
     };
 }
 

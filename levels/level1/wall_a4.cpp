@@ -3,7 +3,6 @@
 #include "engine/content_steps.h"
 #include "engine/exit_door.h"
 #include "levels/level1/level1.h"
-#include "levels/level_catalog.h"
 #include "puzzles/dial_lock.h"
 #include "puzzles/two_target.h"
 
@@ -30,16 +29,16 @@ ZoomShotContent automaton() {
 
 }  // namespace
 
-std::vector<ZoomShotContent> level1WallA4() {
+std::vector<ZoomShotContent> level1WallA4(const LevelData& level) {
     return {
         dropSpot(19, 22, {15}),
-        puzzles::dialLockSpot(levelPuzzles(1).dialLock(20)),
+        puzzles::dialLockSpot(level.puzzles.dialLock(20)),
         dropSpot(21, 24),
         dropSpot(22, 25, {19}),
         automaton(),
-        puzzles::twoTargetSpot(*levelPuzzles(1).twoTargetAt(24), 24),
-        puzzles::twoTargetSpot(*levelPuzzles(1).twoTargetAt(25), 25),
-        engine::exitDoor(levelTables(1).door),
+        puzzles::twoTargetSpot(*level.puzzles.twoTargetAt(24), 24),
+        puzzles::twoTargetSpot(*level.puzzles.twoTargetAt(25), 25),
+        engine::exitDoor(level.tables.door),
     };
 }
 

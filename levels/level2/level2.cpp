@@ -2,9 +2,9 @@
 
 namespace levels {
 
-engine::LevelContent level2Content() {
-    return engine::LevelContent::fromWalls({level2WallA1, level2WallA2, level2WallA3},
-                                           level2Windows());
+engine::LevelContent level2Content(const LevelData& level) {
+    return contentOfWalls(level, {level2WallA1, level2WallA2, level2WallA3},
+                          level2Windows());
 }
 
 }  // namespace levels

@@ -2,7 +2,6 @@
 // the hammock, the star-chart panel, the sea bag and the ship's bells.
 #include "engine/content_steps.h"
 #include "levels/level2/level2.h"
-#include "levels/level_catalog.h"
 #include "puzzles/click_order.h"
 #include "puzzles/dial_lock.h"
 #include "puzzles/toggle_panel.h"
@@ -27,15 +26,15 @@ ZoomShotContent ropeCoil() {
 
 }  // namespace
 
-std::vector<ZoomShotContent> level2WallA1() {
+std::vector<ZoomShotContent> level2WallA1(const LevelData& level) {
     return {
         ropeCoil(),
-        puzzles::dialLockSpot(levelPuzzles(2).dialLock(2)),
-        puzzles::togglePanelSpot(levelPuzzles(2).togglePanel(3)),
+        puzzles::dialLockSpot(level.puzzles.dialLock(2)),
+        puzzles::togglePanelSpot(level.puzzles.togglePanel(3)),
         dropSpot(4, 12, {7}),
-        puzzles::clickOrderSpot(levelPuzzles(2).clickOrder(5)),
+        puzzles::clickOrderSpot(level.puzzles.clickOrder(5)),
         dropSpot(6, 7, {4}),
-        puzzles::clickOrderSpot(levelPuzzles(2).clickOrder(7)),
+        puzzles::clickOrderSpot(level.puzzles.clickOrder(7)),
     };
 }
 

@@ -3,7 +3,6 @@
 // rusted locker.
 #include "engine/content_steps.h"
 #include "levels/level2/level2.h"
-#include "levels/level_catalog.h"
 #include "puzzles/click_order.h"
 #include "puzzles/dial_lock.h"
 #include "puzzles/symbol_stop.h"
@@ -13,14 +12,14 @@ namespace levels {
 using namespace engine::steps;
 using engine::ZoomShotContent;
 
-std::vector<ZoomShotContent> level2WallA2() {
+std::vector<ZoomShotContent> level2WallA2(const LevelData& level) {
     return {
-        puzzles::clickOrderSpot(levelPuzzles(2).clickOrder(8)),
-        puzzles::symbolStopSpot(levelPuzzles(2).symbolStop(9)),
+        puzzles::clickOrderSpot(level.puzzles.clickOrder(8)),
+        puzzles::symbolStopSpot(level.puzzles.symbolStop(9)),
         // The clock and the weather house give nothing: they show a clue on every visit
         // until the puzzle it belongs to is solved.
         dropSpot(10, 3),
-        puzzles::dialLockSpot(levelPuzzles(2).dialLock(11)),
+        puzzles::dialLockSpot(level.puzzles.dialLock(11)),
         dropSpot(12, 13),
         dropSpot(13, 25, {15}),
         dropSpot(14, 22, {13}),

@@ -3,7 +3,6 @@
 #include "engine/content_steps.h"
 #include "engine/exit_door.h"
 #include "levels/level2/level2.h"
-#include "levels/level_catalog.h"
 #include "puzzles/click_order.h"
 #include "puzzles/dial_lock.h"
 
@@ -25,14 +24,14 @@ ZoomShotContent porthole() {
 
 }  // namespace
 
-std::vector<ZoomShotContent> level2WallA3() {
+std::vector<ZoomShotContent> level2WallA3(const LevelData& level) {
     return {
-        puzzles::dialLockSpot(levelPuzzles(2).dialLock(16)),
+        puzzles::dialLockSpot(level.puzzles.dialLock(16)),
         // The compass shows the chest's bearings on every visit until the chest is open.
         dropSpot(17, 20),
-        puzzles::dialLockSpot(levelPuzzles(2).dialLock(18)),
-        engine::exitDoor(levelTables(2).door),
-        puzzles::clickOrderSpot(levelPuzzles(2).clickOrder(20)),
+        puzzles::dialLockSpot(level.puzzles.dialLock(18)),
+        engine::exitDoor(level.tables.door),
+        puzzles::clickOrderSpot(level.puzzles.clickOrder(20)),
         porthole(),
         dropSpot(22, 19, {11}),
     };

@@ -2,9 +2,9 @@
 
 namespace levels {
 
-engine::LevelContent level3Content() {
-    return engine::LevelContent::fromWalls({level3WallA1, level3WallA2, level3WallA3},
-                                           {level3Window1()});
+engine::LevelContent level3Content(const LevelData& level) {
+    return contentOfWalls(level, {level3WallA1, level3WallA2, level3WallA3},
+                          {level3Window1()});
 }
 
 }  // namespace levels

@@ -6,7 +6,6 @@
 #include "engine/level_operations.h"
 #include "levels/level3/level3.h"
 #include "levels/level3/own_look.h"
-#include "levels/level_catalog.h"
 #include "puzzles/puzzle_steps.h"
 #include "puzzles/two_target.h"
 
@@ -78,10 +77,10 @@ ZoomShotContent telescope() {
 
 }  // namespace
 
-std::vector<ZoomShotContent> level3WallA1() {
+std::vector<ZoomShotContent> level3WallA1(const LevelData& level) {
     return {
         ownLookDropSpot(1, 1),
-        puzzles::twoTargetSpot(*levelPuzzles(3).twoTargetAt(2), 2),
+        puzzles::twoTargetSpot(*level.puzzles.twoTargetAt(2), 2),
         instrumentChest(),
         windowSeat(),
         telescope(),
@@ -89,9 +88,9 @@ std::vector<ZoomShotContent> level3WallA1() {
         ownLookDropSpot(7, 9, {6}),
         ownLookDropSpot(8, 10, {7}),
         ownLookDropSpot(9, 11, {8}),
-        puzzles::twoTargetSpot(*levelPuzzles(3).twoTargetAt(10), 10),
+        puzzles::twoTargetSpot(*level.puzzles.twoTargetAt(10), 10),
         ownLookDropSpot(11, 13, {10}),
-        engine::exitDoor(levelTables(3).door),
+        engine::exitDoor(level.tables.door),
     };
 }
 

@@ -4,7 +4,6 @@
 #include "engine/content_steps.h"
 #include "levels/level3/level3.h"
 #include "levels/level3/own_look.h"
-#include "levels/level_catalog.h"
 #include "puzzles/swap_grid.h"
 #include "puzzles/toggle_panel.h"
 #include "puzzles/two_target.h"
@@ -39,15 +38,15 @@ ZoomShotContent tallCupboard() {
 
 }  // namespace
 
-std::vector<ZoomShotContent> level3WallA2() {
+std::vector<ZoomShotContent> level3WallA2(const LevelData& level) {
     return {
         ownLookDropSpot(13, 17, {11}),
-        puzzles::togglePanelSpot(levelPuzzles(3).togglePanel(14)),
+        puzzles::togglePanelSpot(level.puzzles.togglePanel(14)),
         ownLookDropSpot(15, 19, {13, 26}),
         ownLookDropSpot(16, 20, {14}),
         cometEngraving(),
-        puzzles::twoTargetSpot(*levelPuzzles(3).twoTargetAt(18), 18),
-        puzzles::swapGridSpot(levelPuzzles(3).swapGrid(19)),
+        puzzles::twoTargetSpot(*level.puzzles.twoTargetAt(18), 18),
+        puzzles::swapGridSpot(level.puzzles.swapGrid(19)),
         tallCupboard(),
     };
 }

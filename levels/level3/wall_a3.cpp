@@ -3,7 +3,6 @@
 #include "engine/content_steps.h"
 #include "levels/level3/level3.h"
 #include "levels/level3/own_look.h"
-#include "levels/level_catalog.h"
 #include "puzzles/click_order.h"
 #include "puzzles/swap_grid.h"
 #include "puzzles/toggle_panel.h"
@@ -32,15 +31,15 @@ ZoomShotContent balanceScales() {
 
 }  // namespace
 
-std::vector<ZoomShotContent> level3WallA3() {
+std::vector<ZoomShotContent> level3WallA3(const LevelData& level) {
     return {
         ownLookDropSpot(21, 29, {18}),
-        puzzles::clickOrderSpot(levelPuzzles(3).clickOrder(22)),
+        puzzles::clickOrderSpot(level.puzzles.clickOrder(22)),
         ownLookDropSpot(23, 32, {20}),
         ownLookDropSpot(24, 33, {21}),
-        puzzles::swapGridSpot(levelPuzzles(3).swapGrid(25)),
-        puzzles::twoTargetSpot(*levelPuzzles(3).twoTargetAt(26), 26),
-        puzzles::togglePanelSpot(levelPuzzles(3).togglePanel(27)),
+        puzzles::swapGridSpot(level.puzzles.swapGrid(25)),
+        puzzles::twoTargetSpot(*level.puzzles.twoTargetAt(26), 26),
+        puzzles::togglePanelSpot(level.puzzles.togglePanel(27)),
         balanceScales(),
     };
 }

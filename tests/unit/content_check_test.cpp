@@ -42,10 +42,8 @@ platform::Library libraryOf(const Content& content) {
 const std::vector<platform::ContentRequirement>& requirements() {
     // The shared loading: a second one would replace the tables that other suites' cases
     // point into when the whole binary runs in one process.
-    static const std::vector<platform::ContentRequirement> r = [] {
-        test_support::loadLevelCatalog();
-        return app::gameContentRequirements();
-    }();
+    static const std::vector<platform::ContentRequirement> r =
+        app::gameContentRequirements(test_support::levelCatalog());
     return r;
 }
 

@@ -111,7 +111,7 @@ TEST_P(DamageRepaintTest, RepaintingTheDamageMatchesAWholeRepaintAllTheWay) {
     }
 
     std::ostringstream out;
-    app::ScenarioRunner runner(test_support::gameLibrary(), app::RunnerOptions{}, out);
+    app::ScenarioRunner runner(test_support::gameLibrary(), test_support::gameRunnerOptions(), out);
     app::Session& session = runner.session();
     InPlaceCanvas repainted(walk.width, walk.height), whole(walk.width, walk.height);
     app::FramePainter painter;

@@ -13,6 +13,7 @@
 
 #include "app/scenario_runner.h"
 #include "platform/cairo_canvas.h"
+#include "test_support.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
 
     // Plays the script with frames recorded; what it printed, with its status last.
     std::string play(const platform::Library& library, const std::vector<std::string>& lines, SeenFrames* seen) {
-        app::RunnerOptions options;
+        app::RunnerOptions options = test_support::gameRunnerOptions();
         options.bare = true;
         options.frames = seen;
         std::ostringstream out;

@@ -36,9 +36,12 @@ protected:
     static void SetUpTestSuite() { library = &test_support::gameLibrary(); }
     static platform::Library* library;
 
-    static int play(const std::vector<std::string>& script, std::string& output, const std::string& check = {}) {
+    static int play(const std::vector<std::string>& script, std::string& output, const std::string& check = {},
+                    const levels::LevelCatalog& levels = test_support::levelCatalog()) {
         std::ostringstream out;
-        app::ScenarioRunner runner(*library, app::RunnerOptions{}, out);
+        app::RunnerOptions options;
+        options.levels = &levels;
+        app::ScenarioRunner runner(*library, options, out);
         std::vector<std::string> lines = script;
         if (!check.empty()) lines.push_back(check);
         int status = runner.run(lines);
@@ -52,7 +55,7 @@ platform::Library* LevelAnalysisTest::library = nullptr;
 TEST_F(LevelAnalysisTest, Level1IsExploredWholeAndItsShortestFinishPlaysToTheFinalPage) {
     // The search plays several thousand states: too slow under the address sanitizer.
     if (kSanitized) GTEST_SKIP() << "level exploration is left to the unsanitized build";
-    app::LevelAnalysis analysis = app::analyseLevel(*library, 1, kUnhurried);
+    app::LevelAnalysis analysis = app::analyseLevel(*library, test_support::levelCatalog(), 1, kUnhurried);
     ASSERT_TRUE(analysis.complete) << analysis.states << " states in " << analysis.seconds << " s";
     ASSERT_GT(analysis.shortestFinish, 0);
     EXPECT_GT(analysis.states, analysis.shortestFinish);
@@ -64,7 +67,7 @@ TEST_F(LevelAnalysisTest, Level1IsExploredWholeAndItsShortestFinishPlaysToTheFin
     // The chart says what the walkthrough shows: the matches light the candle, and the
     // jewellery box's lock gives the fuse.
     std::ostringstream chart;
-    app::writeDependencyChart(analysis, chart);
+    app::writeDependencyChart(analysis, test_support::levelCatalog(), chart);
     EXPECT_EQ(chart.str().rfind("digraph level1 {", 0), 0u);
     EXPECT_NE(chart.str().find("  item14 -> flag13;\n"), std::string::npos) << chart.str();
     EXPECT_NE(chart.str().find("  zoom12 -> flag13 [style=dashed];\n"), std::string::npos);
@@ -94,7 +97,7 @@ class RealLevelTest : public LevelAnalysisTest, public ::testing::WithParamInter
 TEST_P(RealLevelTest, HasNoDeadEndsAndItsShortestFinishPlaysToTheFinalPage) {
     if (kSanitized) GTEST_SKIP() << "level exploration is left to the unsanitized build";
     const RealLevelCase& c = GetParam();
-    app::LevelAnalysis analysis = app::analyseLevel(*library, c.level, kUnhurried);
+    app::LevelAnalysis analysis = app::analyseLevel(*library, test_support::levelCatalog(), c.level, kUnhurried);
     ASSERT_TRUE(analysis.complete) << analysis.states << " states in " << analysis.seconds << " s";
     std::ostringstream report;
     EXPECT_EQ(app::reportAnalysis(analysis, report), 0) << report.str().substr(0, 4000);
@@ -109,13 +112,18 @@ TEST_P(RealLevelTest, HasNoDeadEndsAndItsShortestFinishPlaysToTheFinalPage) {
     }
 }
 
-// Level 1: the envelope's inspection window covers the middle of the painting; a finger on the
-// rest of it opens its close-up (zoom shot 15) under the window, whose close button the
-// close-up's arrows then hide; with the close-up opened first and the window over it, the
-// close button shows.
-INSTANTIATE_TEST_SUITE_P(Levels, RealLevelTest,
-                         ::testing::Values(RealLevelCase{1, " V4 Z15 Wa1 La3 A0010 "}, RealLevelCase{2},
-                                           RealLevelCase{3}),
+// Every level of the catalog, with the states some must reach. Level 1: the envelope's
+// inspection window covers the middle of the painting; a finger on the rest of it opens its
+// close-up (zoom shot 15) under the window, whose close button the close-up's arrows then
+// hide; with the close-up opened first and the window over it, the close button shows.
+std::vector<RealLevelCase> realLevelCases() {
+    std::vector<RealLevelCase> cases;
+    for (int level = 1; level <= test_support::levelCatalog().count(); ++level) cases.push_back({level});
+    cases.at(0).offCentre = " V4 Z15 Wa1 La3 A0010 ";
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RealLevelTest, ::testing::ValuesIn(realLevelCases()),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 // Variants of level 2's data under tests/fixtures/levels/, each one change away from the
@@ -133,18 +141,16 @@ protected:
     void SetUp() override {
         if (kSanitized) GTEST_SKIP() << "level exploration is left to the unsanitized build";
         std::string error;
-        ASSERT_TRUE(levels::loadLevelData(2, std::string(ESCAPE_TEST_FIXTURES) + "/levels/" + GetParam().folder, error))
+        ASSERT_TRUE(variant.replaceLevel(2, std::string(ESCAPE_TEST_FIXTURES) + "/levels/" + GetParam().folder, error))
             << error;
     }
-    // The real level's data again, for the suites after this one.
-    void TearDown() override {
-        std::string error;
-        ASSERT_TRUE(levels::loadLevelData(2, ESCAPE_LEVELS_DIR, error)) << error;
-    }
+
+    // The game's levels with level 2 replaced by the variant; the game's own stay as they are.
+    levels::LevelCatalog variant = test_support::levelCatalog();
 };
 
 TEST_P(LevelVariantTest, ItsDeadEndsAreFoundAndEachScenarioReachesItsState) {
-    app::LevelAnalysis analysis = app::analyseLevel(*library, 2, kUnhurried);
+    app::LevelAnalysis analysis = app::analyseLevel(*library, variant, 2, kUnhurried);
     ASSERT_TRUE(analysis.complete) << analysis.states << " states in " << analysis.seconds << " s";
     ASSERT_FALSE(analysis.deadEnds.empty());
     std::ostringstream report;
@@ -170,7 +176,7 @@ TEST_P(LevelVariantTest, ItsDeadEndsAreFoundAndEachScenarioReachesItsState) {
                                 d->state.find(" V") + 2, d->state.find(" Z") - d->state.find(" V") - 2)),
                   d->script.end());
         std::string output;
-        EXPECT_EQ(play(d->script, output), 0) << d->state << "\n" << output;
+        EXPECT_EQ(play(d->script, output, {}, variant), 0) << d->state << "\n" << output;
         EXPECT_NE(output.find(" 0 failed"), std::string::npos) << output;
     }
 }
@@ -180,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LevelVariantTest,
                          [](const auto& info) { return std::string(info.param.folder); });
 
 TEST_F(LevelAnalysisTest, ALevelTheCatalogLacksIsNoProof) {
-    app::LevelAnalysis analysis = app::analyseLevel(*library, 99);
+    app::LevelAnalysis analysis = app::analyseLevel(*library, test_support::levelCatalog(), 99);
     std::ostringstream out;
     EXPECT_EQ(app::reportAnalysis(analysis, out), 1);
     EXPECT_EQ(out.str(), "level 99: no such level\n");

@@ -250,7 +250,7 @@ TEST_F(ShellBench, HintOpensTheWalkthroughOfTheLevelInPlayWithoutPausing) {
     const int plays = sound.plays();
     tap("level.HINT_BTN");
 
-    EXPECT_EQ(browser.lastUrl(), shell::ShellSettings{}.WalkIdArr[1]);
+    EXPECT_EQ(browser.lastUrl(), shell::builtLevelSettings(1).walkthroughAddress);
     EXPECT_FALSE(switches().hintRequested);
     EXPECT_EQ(sound.plays(), plays + 1);
     wait(2000);
@@ -260,22 +260,22 @@ TEST_F(ShellBench, HintOpensTheWalkthroughOfTheLevelInPlayWithoutPausing) {
 // The game's own page opens at the step reached, taken from the level's state when the hint
 // is tapped; an outside address, which knows no steps, opens as it is set.
 TEST_F(ShellBench, HintOpensItsOwnPageAtTheStepReached) {
-    settings.WalkIdArr[1] = "https://example.org/room-1.html";
-    settings.walkthroughSteps[1] = {{1, 0, {{4}, {}, {}}}, {2, 8.5, {{5}, {}, {}}}, {3, 12, {}}};
+    settings.levels[0].walkthroughAddress = "https://example.org/room-1.html";
+    settings.levels[0].walkthroughSteps = {{1, 0, {{4}, {}, {}}}, {2, 8.5, {{5}, {}, {}}}, {3, 12, {}}};
     for (bool ownPage : {true, false}) {
         SCOPED_TRACE(ownPage ? "own page" : "outside address");
-        settings.ownWalkthroughPage[1] = ownPage;
+        settings.levels[0].ownWalkthroughPage = ownPage;
         restart(platform::AdMode::Unsupported);
         enterLevel();
         tap("level.Play_level");
         tap("level.HINT_BTN");
-        EXPECT_EQ(browser.lastUrl(), settings.WalkIdArr[1] + (ownPage ? "#step-1" : ""));
+        EXPECT_EQ(browser.lastUrl(), settings.levels[0].walkthroughAddress + (ownPage ? "#step-1" : ""));
         game()->setFlag(4);
         tap("level.HINT_BTN");
-        EXPECT_EQ(browser.lastUrl(), settings.WalkIdArr[1] + (ownPage ? "#step-2" : ""));
+        EXPECT_EQ(browser.lastUrl(), settings.levels[0].walkthroughAddress + (ownPage ? "#step-2" : ""));
         game()->setFlag(5);
         tap("level.HINT_BTN");
-        EXPECT_EQ(browser.lastUrl(), settings.WalkIdArr[1] + (ownPage ? "#step-3" : ""));
+        EXPECT_EQ(browser.lastUrl(), settings.levels[0].walkthroughAddress + (ownPage ? "#step-3" : ""));
         tap("level.HOME_BTN");
         tap("level.HomeMc.hmeYesBtn");
     }

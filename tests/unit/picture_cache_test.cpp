@@ -166,7 +166,7 @@ platform::Library* PictureCacheTest::library = nullptr;
 TEST_P(PictureCacheTest, KeptPicturesMatchDrawingInPlace) {
     const Screen& screen = GetParam();
     std::ostringstream out;
-    app::ScenarioRunner runner(*library, app::RunnerOptions{}, out);
+    app::ScenarioRunner runner(*library, test_support::gameRunnerOptions(), out);
     ASSERT_EQ(playWalkthroughTo(runner, screen), 0) << screen.afterLine << "\n" << out.str();
 
     platform::Renderer renderer;

@@ -49,7 +49,7 @@ std::vector<std::string> splitCommas(const std::string& s) {
 class RandomPlayer {
 public:
     RandomPlayer(const platform::Library& library, int level, std::uint64_t seed)
-        : level_(level), seed_(seed), rng_(seed), runner_(library, app::RunnerOptions{}, out_),
+        : level_(level), seed_(seed), rng_(seed), runner_(library, test_support::gameRunnerOptions(), out_),
           replay_(replayFile(level, seed)) {
         replay_ << "# Random play of level " << level << ", seed " << seed << "\n";
     }
@@ -320,7 +320,7 @@ TEST_P(RandomPlay, KeepsItsRules) {
                   << "\nreplay: escape-room --script " << RandomPlayer::replayFile(level, seed).string();
 }
 
-INSTANTIATE_TEST_SUITE_P(EachLevel, RandomPlay, ::testing::Values(1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(EachLevel, RandomPlay, ::testing::Range(1, test_support::levelCatalog().count() + 1),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

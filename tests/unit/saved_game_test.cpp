@@ -34,7 +34,7 @@ protected:
     void writeRecord(const std::string& text) { std::ofstream(dir / "Tarnwick-01.json") << text; }
 
     int play(const std::vector<std::string>& lines) {
-        app::RunnerOptions options;
+        app::RunnerOptions options = test_support::gameRunnerOptions();
         options.dataDir = dir;
         app::ScenarioRunner runner(*library, options, out);
         return runner.run(lines);

@@ -25,7 +25,7 @@ protected:
         library = nullptr;
     }
     static app::RunnerOptions bare() {
-        app::RunnerOptions options;
+        app::RunnerOptions options = test_support::gameRunnerOptions();
         options.bare = true;
         return options;
     }

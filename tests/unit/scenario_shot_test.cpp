@@ -44,7 +44,7 @@ protected:
 
     // Plays the shot third, after a good line and a blank one, so the line number shows.
     int playShot(const std::string& name, std::string& said) {
-        app::RunnerOptions options;
+        app::RunnerOptions options = test_support::gameRunnerOptions();
         options.bare = true;
         options.shotsDir = shots;
         std::ostringstream out;
@@ -147,7 +147,7 @@ TEST_F(ScenarioShotTest, NoLinkIsFollowedAndNothingButAPictureIsReplaced) {
 // The disk's trouble is not the script's: the line warns and the run goes on.
 TEST_F(ScenarioShotTest, AFolderThatCannotBeWrittenIsAWarningOnTheLine) {
     std::ofstream(root / "a-file") << "not a folder";
-    app::RunnerOptions options;
+    app::RunnerOptions options = test_support::gameRunnerOptions();
     options.bare = true;
     options.shotsDir = root / "a-file";
     std::ostringstream out;

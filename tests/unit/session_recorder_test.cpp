@@ -48,7 +48,7 @@ protected:
 
     static platform::Library* library;
     std::ostringstream hostOut;
-    app::ScenarioRunner host{*library, app::RunnerOptions{}, hostOut};
+    app::ScenarioRunner host{*library, test_support::gameRunnerOptions(), hostOut};
     std::ostringstream recording;
     app::SessionRecorder recorder{session(), recording, app::replayOptions(platform::AdMode::Fill, true, false)};
 };
@@ -153,7 +153,7 @@ TEST(CutRecordingTest, ARecordingCutShortIsAScriptErrorNamingItsLastLine) {
     for (const CutRecording& c : kCutRecordings) {
         SCOPED_TRACE(c.why);
         std::ostringstream out;
-        app::ScenarioRunner replay(test_support::gameLibrary(), app::RunnerOptions{}, out);
+        app::ScenarioRunner replay(test_support::gameLibrary(), test_support::gameRunnerOptions(), out);
         const std::uint64_t framesBefore = replay.session().stage().framePasses();
         EXPECT_EQ(replay.run(c.lines), c.status) << out.str();
         if (c.errorLine) {
@@ -193,7 +193,7 @@ TEST_F(SessionRecorderTest, ARecordingOfPlayReplaysToTheStateItWroteDown) {
     ASSERT_EQ(text.find("expect score == 0\n"), std::string::npos) << text;
 
     std::ostringstream replayOut;
-    app::ScenarioRunner replay(*library, app::RunnerOptions{}, replayOut);
+    app::ScenarioRunner replay(*library, test_support::gameRunnerOptions(), replayOut);
     EXPECT_EQ(replay.run(linesOf(text)), 0) << replayOut.str() << text;
     EXPECT_NE(replayOut.str().find("10 passed, 0 failed"), std::string::npos) << replayOut.str();
 }
@@ -209,11 +209,11 @@ protected:
     }
 
     std::filesystem::path recordFile(int level) const {
-        return dataDir / (levels::levelDefinition(level)->recordName + ".json");
+        return dataDir / (test_support::levelTables(level).recordName + ".json");
     }
     void writeFile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
     app::RunnerOptions onDataDir() const {
-        app::RunnerOptions options;
+        app::RunnerOptions options = test_support::gameRunnerOptions();
         options.dataDir = dataDir;
         return options;
     }
@@ -235,11 +235,11 @@ TEST_F(SavedGamesRecordingTest, TheRecordsFoundComeFirstAndTheGameStartsAgainOnT
     ASSERT_EQ(lines.size(), 5u) << recording.str();
     EXPECT_EQ(lines[3], R"(saved 1 {"Score":21.0,"note":"two  spaces","rows":["",[1.0,true]]})");
     EXPECT_EQ(lines[4], "restart");
-    EXPECT_TRUE(std::filesystem::exists(dataDir / (levels::levelDefinition(3)->recordName + ".rejected-1")));
+    EXPECT_TRUE(std::filesystem::exists(dataDir / (test_support::levelTables(3).recordName + ".rejected-1")));
 
     // Without saved games there is nothing before the inputs.
     std::ostringstream bareRecording;
-    app::ScenarioRunner fresh(*library, app::RunnerOptions{}, out);
+    app::ScenarioRunner fresh(*library, test_support::gameRunnerOptions(), out);
     app::SessionRecorder none(fresh.session(), bareRecording, "--ads fill --network up");
     EXPECT_EQ(linesOf(bareRecording.str()).size(), 3u) << bareRecording.str();
 }
@@ -321,7 +321,7 @@ TEST_F(SavedGamesRecordingTest, PlayContinuedFromASavedGameReplaysFromAFreshDire
     ASSERT_NE(text.find("expect held == 13,14"), std::string::npos) << text;
 
     std::ostringstream replayOut;
-    app::ScenarioRunner replay(*library, app::RunnerOptions{}, replayOut);
+    app::ScenarioRunner replay(*library, test_support::gameRunnerOptions(), replayOut);
     EXPECT_EQ(replay.run(linesOf(text)), 0) << replayOut.str() << text;
     EXPECT_NE(replayOut.str().find(" passed, 0 failed"), std::string::npos) << replayOut.str();
 
@@ -330,7 +330,7 @@ TEST_F(SavedGamesRecordingTest, PlayContinuedFromASavedGameReplaysFromAFreshDire
     for (const auto& line : linesOf(text))
         if (line.rfind("saved ", 0) != 0) withoutSaved.push_back(line);
     std::ostringstream strayOut;
-    app::ScenarioRunner stray(*library, app::RunnerOptions{}, strayOut);
+    app::ScenarioRunner stray(*library, test_support::gameRunnerOptions(), strayOut);
     EXPECT_EQ(stray.run(withoutSaved), 1) << strayOut.str();
 }
 

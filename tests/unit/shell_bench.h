@@ -85,8 +85,9 @@ protected:
     engine::LevelDefinition def;
     // What every controller the shell creates is given.
     std::function<engine::LevelContent()> content = [] { return engine::LevelContent{}; };
-    // What the shell is made with, at the start and on every restart.
-    shell::ShellSettings settings;
+    // What the shell is made with, at the start and on every restart: the bench's one level,
+    // with the walkthrough address the build sets for level 1.
+    shell::ShellSettings settings{{shell::builtLevelSettings(1)}};
     std::unique_ptr<shell::MainClass> app;
 
 private:

@@ -14,7 +14,7 @@ namespace {
 class ShellTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { library = &test_support::gameLibrary(); }
-    ShellTest() : runner(*library, {}, out) {}
+    ShellTest() : runner(*library, test_support::gameRunnerOptions(), out) {}
 
     int play(std::vector<std::string> lines) { return runner.run(lines); }
     shell::MainClass& shell() { return *dynamic_cast<shell::MainClass*>(runner.session().game()); }

@@ -16,12 +16,22 @@ platform::Library& engineFixtureLibrary() {
     return library;
 }
 
-void loadLevelCatalog() {
-    static const std::string error = [] {
-        std::string e;
-        return levels::loadLevelCatalog(e) ? std::string() : e;
+const levels::LevelCatalog& levelCatalog() {
+    static std::string error;
+    // Never destroyed: suites keep games made from it in statics of their own, which go at exit
+    // in an order no one chooses.
+    static const levels::LevelCatalog* catalog = [] {
+        std::optional<levels::LevelCatalog> loaded = levels::LevelCatalog::loadGameLevels(error);
+        return loaded ? new levels::LevelCatalog(std::move(*loaded)) : nullptr;
     }();
-    if (!error.empty()) throw std::runtime_error(error);
+    if (!catalog) throw std::runtime_error(error);
+    return *catalog;
+}
+
+app::RunnerOptions gameRunnerOptions() {
+    app::RunnerOptions options;
+    options.levels = &levelCatalog();
+    return options;
 }
 
 platform::Library& gameLibrary() {
@@ -30,21 +40,13 @@ platform::Library& gameLibrary() {
         l.loadDirectory(ESCAPE_ASSETS_DIR);
         return l;
     }();
-    loadLevelCatalog();
+    levelCatalog();
     return library;
 }
 
-const engine::LevelDefinition& levelTables(int level) {
-    loadLevelCatalog();
-    const engine::LevelDefinition* tables = levels::levelDefinition(level);
-    if (!tables) throw std::out_of_range("the catalog has no level " + std::to_string(level));
-    return *tables;
-}
+const engine::LevelDefinition& levelTables(int level) { return levelCatalog().tables(level); }
 
-const puzzles::PuzzleSet& levelPuzzles(int level) {
-    loadLevelCatalog();
-    return levels::levelPuzzles(level);
-}
+const puzzles::PuzzleSet& levelPuzzles(int level) { return levelCatalog().puzzles(level); }
 
 std::filesystem::path freshDataDir(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();

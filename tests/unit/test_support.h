@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/scenario_runner.h"
 #include "engine/level_definition.h"
+#include "levels/level_catalog.h"
 #include "platform/clip.h"
 #include "platform/library.h"
 #include "puzzles/puzzle_set.h"
@@ -14,8 +16,11 @@ namespace test_support {
 
 // The clip library of tests/fixtures/engine, loaded once.
 platform::Library& engineFixtureLibrary();
-// The game's level catalog (levels/), loaded once; throws what it reports if it cannot load.
-void loadLevelCatalog();
+// The game's level catalog (levels/), loaded once and kept to the process's end; throws what
+// it reports if it cannot load.
+const levels::LevelCatalog& levelCatalog();
+// Runner options for the game on its own levels; what a test sets besides is its own.
+app::RunnerOptions gameRunnerOptions();
 // The game's own content (assets/) with its level catalog, loaded once for every suite
 // that plays the real game; throws what either reports if it cannot load.
 platform::Library& gameLibrary();
@@ -27,7 +32,7 @@ const puzzles::PuzzleSet& levelPuzzles(int level);
 template <class Puzzle>
 std::vector<Puzzle> everyPuzzle(std::vector<Puzzle> puzzles::PuzzleSet::*kind) {
     std::vector<Puzzle> out;
-    for (int level = 1; level <= 3; ++level)
+    for (int level = 1; level <= levelCatalog().count(); ++level)
         for (const Puzzle& p : levelPuzzles(level).*kind) out.push_back(p);
     return out;
 }

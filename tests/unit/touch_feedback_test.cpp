@@ -193,7 +193,7 @@ TEST_F(TouchFeedbackTest, TheWaitingControlsFadeOnlyWhileInputIsHeldBackForLong)
 // The real game: a tap on the bare wallpaper of level 1's first wall.
 TEST(TouchFeedbackPictureTest, ARippleRepaintsItsSmallSquareForAMomentAndThenNothing) {
     std::ostringstream out;
-    app::ScenarioRunner runner(test_support::gameLibrary(), app::RunnerOptions{}, out);
+    app::ScenarioRunner runner(test_support::gameLibrary(), test_support::gameRunnerOptions(), out);
     ASSERT_EQ(runner.run({"wait 6000", "ad close", "wait 2000", "tap play_btn", "tap next_btns", "tap L1",
                           "wait 3000", "tap level.Play_level", "wait 1000"}),
               0)

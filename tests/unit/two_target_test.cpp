@@ -22,7 +22,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 std::vector<Case> everyCase() {
     std::vector<Case> cases;
-    for (int level = 1; level <= 3; ++level)
+    for (int level = 1; level <= test_support::levelCatalog().count(); ++level)
         for (const TwoTargetItem& item : test_support::levelPuzzles(level).twoTargets)
             for (bool firstSpotFirst : {true, false}) cases.push_back({&item, firstSpotFirst});
     return cases;

@@ -27,7 +27,7 @@ const std::vector<std::string> kFirstWall = {"wait 6000", "ad close", "wait 2000
 
 struct Played {
     std::ostringstream out;
-    app::ScenarioRunner runner{test_support::gameLibrary(), app::RunnerOptions{}, out};
+    app::ScenarioRunner runner{test_support::gameLibrary(), test_support::gameRunnerOptions(), out};
     CairoCanvas canvas{platform::Stage::kWidth, platform::Stage::kHeight};
     platform::Renderer renderer;
 

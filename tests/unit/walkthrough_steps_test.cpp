@@ -82,12 +82,12 @@ const ReachedCase kReachedCases[] = {
 
 class ReachedStepCase : public testing::TestWithParam<ReachedCase> {
 protected:
-    static void SetUpTestSuite() { test_support::loadLevelCatalog(); }
+    static void SetUpTestSuite() { test_support::levelCatalog(); }
 };
 
 TEST_P(ReachedStepCase, IsTheFirstStepNotDone) {
     const ReachedCase& c = GetParam();
-    const engine::WalkthroughStep* step = engine::reachedStep(levels::walkthroughSteps(c.level), c.now());
+    const engine::WalkthroughStep* step = engine::reachedStep(test_support::levelCatalog().walkthroughSteps(c.level), c.now());
     ASSERT_EQ(step != nullptr, c.step.has_value());
     if (step) {
         EXPECT_EQ(step->number, *c.step);
@@ -130,7 +130,6 @@ Json levelThreeTable() {
 }
 
 std::vector<engine::WalkthroughStep> read(const Json& file) {
-    test_support::loadLevelCatalog();
     return levels::readWalkthroughSteps(platform::DataNode(file, {"walkthrough_steps.json", ""}),
                                         test_support::levelTables(3));
 }
@@ -141,12 +140,10 @@ TEST(WalkthroughStepsFile, TheRealTableReads) {
     EXPECT_EQ(steps.front().number, 0);
     EXPECT_EQ(steps.front().adds.flags, std::vector<int>{21});
     EXPECT_GT(steps.back().videoSeconds, steps.front().videoSeconds);
-    test_support::loadLevelCatalog();
-    EXPECT_EQ(levels::walkthroughSteps(3).size(), steps.size());
+    EXPECT_EQ(test_support::levelCatalog().walkthroughSteps(3).size(), steps.size());
 }
 
 TEST(WalkthroughStepsFile, ALevelWithoutATableHasNoSteps) {
-    test_support::loadLevelCatalog();
     EXPECT_TRUE(levels::readWalkthroughSteps(std::filesystem::path(ESCAPE_LEVELS_DIR) / "level3" / "missing.json",
                                              "missing.json", test_support::levelTables(3))
                     .empty());

@@ -67,7 +67,7 @@ class WindowPictureTest : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(WindowPictureTest, DrawnAtTheWindowsSizeItIsTheStagePicture) {
     std::ostringstream out;
-    app::ScenarioRunner runner(test_support::gameLibrary(), app::RunnerOptions{}, out);
+    app::ScenarioRunner runner(test_support::gameLibrary(), test_support::gameRunnerOptions(), out);
     ASSERT_EQ(playWalkthroughTo(runner, GetParam()), 0) << out.str();
 
     // As the runner's `shot` draws it, and as the window drew it before: the stage's size.

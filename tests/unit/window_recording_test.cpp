@@ -116,7 +116,7 @@ protected:
     }
     int replay(std::string& said) {
         std::ostringstream out;
-        app::ScenarioRunner runner(*library, app::RunnerOptions{}, out);
+        app::ScenarioRunner runner(*library, test_support::gameRunnerOptions(), out);
         int status = runner.run(linesOf(contentOf(path)));
         said = out.str();
         return status;
@@ -126,7 +126,7 @@ protected:
     fs::path path = folder / "session.scn";
     std::size_t room = 0;
     std::ostringstream hostOut;
-    app::ScenarioRunner host{*library, app::RunnerOptions{}, hostOut};
+    app::ScenarioRunner host{*library, test_support::gameRunnerOptions(), hostOut};
 };
 
 platform::Library* FullDiskTest::library = nullptr;
@@ -171,7 +171,7 @@ TEST_F(FullDiskTest, ARecordingCutAtTheEndOfALineIsCutShortToo) {
     room = 1 << 20;
     {
         auto measure = openWithRoom();
-        app::ScenarioRunner probe(*library, app::RunnerOptions{}, hostOut);
+        app::ScenarioRunner probe(*library, test_support::gameRunnerOptions(), hostOut);
         app::SessionRecorder header(probe.session(), measure->stream(), app::replayOptions(platform::AdMode::Fill, true, false));
         ASSERT_TRUE(measure->finish());
     }
