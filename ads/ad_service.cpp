@@ -6,7 +6,7 @@ AdService::AdService(platform::AdExtension& extension, platform::Stage& stage, p
                      AdSwitches& switches, AdHooks hooks, AdUnits units)
     : extension_(extension), stage_(stage), log_(log), switches_(switches), hooks_(std::move(hooks)), units_(std::move(units)) {}
 
-void AdService::AdMobExample() {
+void AdService::start() {
     log_.write("AdMobExample");
     if (!extension_.isSupported()) {
         log_.write("Ads not supported on this platform");
@@ -18,121 +18,119 @@ void AdService::AdMobExample() {
     }
     extension_.setup();
     log_.write("setup complete");
-    extension_.onInitialised = [this] { initialisedHandler(); };
+    extension_.onInitialised = [this] { onInitialised(); };
     extension_.initialise();
 }
 
-void AdService::initialisedHandler() {
-    preloadInterstitialAd();
-    preloadRewardAd();
+void AdService::onInitialised() {
+    loadInterstitial();
+    loadRewardedVideo();
 }
 
-void AdService::banner_new() { createAdView(); }
-
-void AdService::createAdView() {
+void AdService::showBanner() {
     log_.write("createAdView");
     if (!extension_.isSupported()) return;
     // A banner created earlier and not destroyed stays where it is.
-    if (_adView && !bannerDestroyed_) return;
-    _adView = extension_.createBanner();
+    if (banner_ && !bannerDestroyed_) return;
+    banner_ = extension_.createBanner();
     bannerDestroyed_ = false;
-    if (!_adView) {
+    if (!banner_) {
         log_.write("FAILED TO CREATE ADVIEW");
         return;
     }
-    _adView->setAdUnitId(units_.banner);
-    _adView->setAdaptiveSize();
-    _adView->setPlacementBottomCenter();
-    _adView->onLoaded = [this] { log_.write("adView_loadedHandler"); };
-    _adView->onError = [this](int code) { log_.write("adView_errorHandler: " + std::to_string(code)); };
-    _adView->load();
-    _adView->show();
+    banner_->setAdUnitId(units_.banner);
+    banner_->setAdaptiveSize();
+    banner_->setPlacementBottomCenter();
+    banner_->onLoaded = [this] { log_.write("adView_loadedHandler"); };
+    banner_->onError = [this](int code) { log_.write("adView_errorHandler: " + std::to_string(code)); };
+    banner_->load();
+    banner_->show();
 }
 
-void AdService::destroyAd() {
-    if (_adView && !bannerDestroyed_) {
-        _adView->destroy();
+void AdService::destroyBanner() {
+    if (banner_ && !bannerDestroyed_) {
+        banner_->destroy();
         bannerDestroyed_ = true;
     }
 }
 
-void AdService::createInterstitial() {
+void AdService::createAndLoadInterstitial() {
     log_.write("createInterstitial");
     if (!extension_.isSupported() || !extension_.interstitialsSupported()) return;
-    if (!_interstitial) {
-        _interstitial = extension_.createInterstitial();
-        if (!_interstitial) return;
-        _interstitial->setAdUnitId(units_.interstitial);
-        _interstitial->onError = [this](int code) { log_.write("interstitial_errorHandler: " + std::to_string(code)); };
-        _interstitial->onShown = [this] { log_.write("interstitial_showHandler"); };
-        _interstitial->onShowFailed = [this](int code) {
+    if (!interstitial_) {
+        interstitial_ = extension_.createInterstitial();
+        if (!interstitial_) return;
+        interstitial_->setAdUnitId(units_.interstitial);
+        interstitial_->onError = [this](int code) { log_.write("interstitial_errorHandler: " + std::to_string(code)); };
+        interstitial_->onShown = [this] { log_.write("interstitial_showHandler"); };
+        interstitial_->onShowFailed = [this](int code) {
             log_.write("interstitial_showHandler: " + std::to_string(code));
         };
-        _interstitial->onDismissed = [this] { log_.write("interstitial_dismissedHandler"); };
+        interstitial_->onDismissed = [this] { log_.write("interstitial_dismissedHandler"); };
     }
-    _interstitial->load();
+    interstitial_->load();
 }
 
-void AdService::preloadInterstitialAd() {
+void AdService::loadInterstitial() {
     log_.write("preloadInterstitialAd");
-    createInterstitial();
+    createAndLoadInterstitial();
 }
 
-void AdService::showPendingInterstitial() {
+void AdService::requestInterstitial() {
     log_.write("showPendingInterstitial");
-    if (!adMobSupported() || switches_.interstitialsHeldBack()) return;
-    if (_interstitial && _interstitial->isLoaded()) _interstitial->show();
+    if (!supported() || switches_.interstitialsHeldBack()) return;
+    if (interstitial_ && interstitial_->isLoaded()) interstitial_->show();
     switches_.interstitialRequested();
     // The flow goes on whether or not an advertisement showed, without waiting for it.
     stage_.timers().delay(owner_, 700, [this] {
-        if (hooks_.PlayGoFun) hooks_.PlayGoFun();
-        if (hooks_.FinalPlayGoFun) hooks_.FinalPlayGoFun();
+        if (hooks_.continueScreenFlow) hooks_.continueScreenFlow();
+        if (hooks_.continueLevelEnd) hooks_.continueLevelEnd();
     });
 }
 
 void AdService::disposeInterstitial() {
     log_.write("disposeInterstitial");
     switches_.interstitialDisposed();
-    if (adMobSupported() && _interstitial) {
-        _interstitial->destroy();
-        _interstitial.reset();
+    if (supported() && interstitial_) {
+        interstitial_->destroy();
+        interstitial_.reset();
     }
 }
 
-void AdService::InterstitialAdFun() {
-    if (hooks_.Main_EnabledFunc) hooks_.Main_EnabledFunc();
-    if (switches_.takeReloadDue()) preloadInterstitialAd();
-    if (switches_.takeDisposal()) preloadInterstitialAd();
+void AdService::finishInterstitialTurn() {
+    if (hooks_.openInputGate) hooks_.openInputGate();
+    if (switches_.takeReloadDue()) loadInterstitial();
+    if (switches_.takeDisposal()) loadInterstitial();
 }
 
-void AdService::createRewardAd() {
+void AdService::createAndLoadRewardedVideo() {
     log_.write("createRewardAd");
     if (!extension_.isSupported() || !extension_.rewardedVideosSupported()) return;
-    if (!_rewardedVideoAd) {
-        _rewardedVideoAd = extension_.createRewardedVideo();
-        if (!_rewardedVideoAd) return;
-        _rewardedVideoAd->onError = [this](int code) { log_.write("rewardedVideoAd_errorHandler" + std::to_string(code)); };
-        _rewardedVideoAd->onShown = [this] {
+    if (!rewardedVideo_) {
+        rewardedVideo_ = extension_.createRewardedVideo();
+        if (!rewardedVideo_) return;
+        rewardedVideo_->onError = [this](int code) { log_.write("rewardedVideoAd_errorHandler" + std::to_string(code)); };
+        rewardedVideo_->onShown = [this] {
             log_.write("rewardedVideoAd_showHandler");
             switches_.setRewardedVideoOnScreen(true);
         };
-        _rewardedVideoAd->onDismissed = [this] {
+        rewardedVideo_->onDismissed = [this] {
             log_.write("rewardedVideoAd_dismissedHandler");
             switches_.setRewardedVideoOnScreen(false);
         };
-        _rewardedVideoAd->setAdUnitId(units_.rewarded);
+        rewardedVideo_->setAdUnitId(units_.rewarded);
     }
-    _rewardedVideoAd->load();
+    rewardedVideo_->load();
 }
 
-void AdService::preloadRewardAd() {
-    if (adMobSupported()) createRewardAd();
+void AdService::loadRewardedVideo() {
+    if (supported()) createAndLoadRewardedVideo();
 }
 
-void AdService::showPendingReward() {
-    if (!_rewardedVideoAd) return;
-    if (_rewardedVideoAd->isLoaded())
-        _rewardedVideoAd->show();
+void AdService::showRewardedVideo() {
+    if (!rewardedVideo_) return;
+    if (rewardedVideo_->isLoaded())
+        rewardedVideo_->show();
     else
         log_.write("Not loaded");
 }

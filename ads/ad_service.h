@@ -19,11 +19,12 @@ struct AdUnits {
     std::string rewarded = ESCAPE_AD_UNIT_REWARDED;
 };
 
-// The shell's part of the flow that the ad service calls back into.
+// The shell's part of the flow that the ad service calls back into: the continuations of a
+// taken interstitial request, and the input gate.
 struct AdHooks {
-    std::function<void()> PlayGoFun;
-    std::function<void()> FinalPlayGoFun;
-    std::function<void()> Main_EnabledFunc;
+    std::function<void()> continueScreenFlow;
+    std::function<void()> continueLevelEnd;
+    std::function<void()> openInputGate;
 };
 
 class AdService {
@@ -31,23 +32,35 @@ public:
     AdService(platform::AdExtension& extension, platform::Stage& stage, platform::DebugLog& log,
               AdSwitches& switches, AdHooks hooks, AdUnits units = {});
 
-    void AdMobExample();
-    void initialisedHandler();
-    void banner_new();
-    void createAdView();
-    void destroyAd();
-    void createInterstitial();
-    void preloadInterstitialAd();
-    void showPendingInterstitial();
-    void disposeInterstitial();
-    void InterstitialAdFun();
-    void createRewardAd();
-    void preloadRewardAd();
-    void showPendingReward();
+    // Sets the extension up; once it is initialised an interstitial and a rewarded video load.
+    void start();
 
-    bool adMobSupported() const { return extension_.isSupported() && extension_.isPlatformSupported(); }
+    // Creates, loads and shows the banner; one created before and not destroyed stays.
+    void showBanner();
+    void destroyBanner();
+
+    // Creates the interstitial if none is held, then loads it with a new request; the
+    // first logs that a load was asked for.
+    void loadInterstitial();
+    void createAndLoadInterstitial();
+    // The interstitial request: unless held back, shows the interstitial if it has loaded and,
+    // 700 ms later, continues the screen flow and the level's end, whether or not it showed.
+    void requestInterstitial();
+    void disposeInterstitial();
+    // The end of an interstitial's turn: input opens, and an interstitial due is loaded.
+    void finishInterstitialTurn();
+
+    void loadRewardedVideo();
+    // Shows the rewarded video if it has loaded.
+    void showRewardedVideo();
+
+    // Advertising and its network are available.
+    bool supported() const { return extension_.isSupported() && extension_.isPlatformSupported(); }
 
 private:
+    void onInitialised();
+    void createAndLoadRewardedVideo();
+
     platform::AdExtension& extension_;
     platform::Stage& stage_;
     platform::DebugLog& log_;
@@ -55,10 +68,10 @@ private:
     AdHooks hooks_;
     AdUnits units_;
     platform::Owner owner_;
-    std::shared_ptr<platform::BannerView> _adView;
+    std::shared_ptr<platform::BannerView> banner_;
     bool bannerDestroyed_ = false;  // the field keeps a destroyed view until the next creation
-    std::shared_ptr<platform::Interstitial> _interstitial;
-    std::shared_ptr<platform::RewardedVideo> _rewardedVideoAd;
+    std::shared_ptr<platform::Interstitial> interstitial_;
+    std::shared_ptr<platform::RewardedVideo> rewardedVideo_;
 };
 
 }  // namespace ads

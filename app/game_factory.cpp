@@ -1,7 +1,7 @@
 #include "app/game_factory.h"
 
 #include "engine/content_requirements.h"
-#include "shell/main_class.h"
+#include "shell/app_shell.h"
 #include "shell/screen.h"
 
 namespace app {
@@ -16,7 +16,7 @@ std::unique_ptr<platform::Game> createGame(platform::HostServices& services, std
     auto createLevel = [&levels](int level, platform::Clip* levelClip, engine::ShellAccess& shell) {
         return levels.createController(level, levelClip, shell);
     };
-    return std::make_unique<shell::MainClass>(services, std::move(root), createLevel, std::move(settings));
+    return std::make_unique<shell::AppShell>(services, std::move(root), createLevel, std::move(settings));
 }
 
 std::vector<platform::ContentRequirement> gameContentRequirements(const levels::LevelCatalog& levels) {

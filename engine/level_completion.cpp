@@ -32,11 +32,11 @@ void LevelController::exitDoorOpened() {
 }
 
 void LevelController::showEndOfLevelAd() {
-    platform::ClipRef adClip = shell().ADSCLIP();
+    platform::ClipRef adClip = shell().endOfLevelAdClip();
     adClip.setVisible(true);
     // Arriving at a2 gives the ad clip a fresh inner clip, so that is fetched afterwards.
     adClip.gotoAndStop("a2");
-    shell().ADS_SUBCLIP().gotoAndPlay("a2");
+    shell().endOfLevelAdInnerClip().gotoAndPlay("a2");
 }
 
 void LevelController::toFinalPage() {
@@ -52,7 +52,7 @@ void LevelController::FINAL_PAGE_FUN() {
         // shown, which the final page would have undone; without that the next door's ad
         // clip would never bind and the level could not end.
         shell().switches().allowEndOfLevelAd();
-        platform::ClipRef adClip = shell().ADSCLIP();
+        platform::ClipRef adClip = shell().endOfLevelAdClip();
         adClip.gotoAndStop("a1");
         adClip.setVisible(true);
         return;
@@ -62,7 +62,7 @@ void LevelController::FINAL_PAGE_FUN() {
     if (platform::Clip* total = level->child("total_txt")) total->setText(std::to_string(Score));
     EnabledFunc();
     GAME_RESET_FUN();
-    platform::ClipRef adClip = shell().ADSCLIP();
+    platform::ClipRef adClip = shell().endOfLevelAdClip();
     adClip.gotoAndStop("a1");
     adClip.setVisible(true);
     TIMECNT = kCountdownStart;
@@ -81,7 +81,7 @@ void LevelController::NextLevelFun(PointerEvent&) {
     app.switches().setHomeConfirmOpen(false);
     app.switches().setLevelInPlay(false);
     app.dropController(level());
-    app.Level_next();
+    app.toNextLevel();
 }
 
 void LevelController::AGAINBTN_FUN(PointerEvent&) {

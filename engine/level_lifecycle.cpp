@@ -210,7 +210,7 @@ void LevelController::resetTables() {
 }
 
 void LevelController::GAME_RESET_FUN() {
-    shell().preloadInterstitialAd();
+    shell().loadInterstitial();
     shell().switches().allowEndOfLevelAd();
     resetTables();
 }

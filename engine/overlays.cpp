@@ -48,7 +48,7 @@ void LevelController::HOME_NO_FUN(PointerEvent&) {
 void LevelController::HINT_CLICK_FUN(PointerEvent&) {
     shell().playSound("Button");
     shell().switches().requestHint();
-    shell().HINT_CHECK_FUN();
+    shell().openRequestedHint();
     if (platform::Clip* video = GAME_LEVEL.child("watch_vid")) video->setVisible(false);
 }
 
@@ -90,11 +90,11 @@ void LevelController::isConnectionOn() {
         if (platform::Clip* popUp = level->child("popUp")) popUp->setVisible(false);
         if (s.pausedForNetwork()) {
             s.setPausedForNetwork(false);
-            shell().destroyAd();
-            shell().banner_new();
-            if (s.levelInPlay()) shell().soundFun_new();
+            shell().destroyBanner();
+            shell().showBanner();
+            if (s.levelInPlay()) shell().connectionSoundHook();
         } else if (s.levelInPlay()) {
-            shell().soundFun_new();
+            shell().connectionSoundHook();
         }
         return;
     }

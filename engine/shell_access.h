@@ -66,16 +66,20 @@ public:
     virtual platform::HostServices& services() = 0;
 
     virtual void playSound(const std::string& name) = 0;
-    virtual void preloadInterstitialAd() = 0;
-    virtual void destroyAd() = 0;
-    virtual void banner_new() = 0;
-    virtual void soundFun_new() = 0;
-    virtual void HINT_CHECK_FUN() = 0;
-    virtual void Level_next() = 0;
+    // The ad service's interstitial and banner.
+    virtual void loadInterstitial() = 0;
+    virtual void destroyBanner() = 0;
+    virtual void showBanner() = 0;
+    // Called while the connection holds and a level is in play; the shell does nothing there.
+    virtual void connectionSoundHook() = 0;
+    // Opens the walkthrough of the level in play when a hint was asked for (requestHint).
+    virtual void openRequestedHint() = 0;
+    // Back to the level-select page, with the next level's button chosen.
+    virtual void toNextLevel() = 0;
     // The end-of-level ad clip nMc and its inner clip ins.
-    virtual platform::ClipRef ADSCLIP() const = 0;
-    virtual platform::ClipRef ADS_SUBCLIP() const = 0;
-    // Sets Obj<level> to none: its registrations end now, the object goes once the
+    virtual platform::ClipRef endOfLevelAdClip() const = 0;
+    virtual platform::ClipRef endOfLevelAdInnerClip() const = 0;
+    // Drops the level's controller: its registrations end now, the object goes once the
     // current handler has finished.
     virtual void dropController(int level) = 0;
 };

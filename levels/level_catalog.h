@@ -44,7 +44,9 @@ public:
     const puzzles::PuzzleSet& puzzles(int level) const { return this->level(level).puzzles; }
     // The steps of a level's walkthrough with what each adds to its state; empty for a level
     // without a table.
-    const std::vector<engine::WalkthroughStep>& walkthroughSteps(int level) const { return this->level(level).walkthrough; }
+    const std::vector<engine::WalkthroughStep>& walkthroughSteps(int level) const {
+        return this->level(level).walkthrough;
+    }
     // The zoom-shot and window content of a level, as its controller runs it.
     engine::LevelContent content(int level) const;
     // A fresh controller of a level on its level clip, for the shell that asks; none without

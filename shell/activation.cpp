@@ -1,5 +1,5 @@
 // Activation, deactivation, the back key and the exit dialog.
-#include "shell/main_class.h"
+#include "shell/app_shell.h"
 
 namespace shell {
 
@@ -7,29 +7,31 @@ using platform::PointerEvent;
 
 namespace {
 
-bool transitionFrozenStretch(const platform::Clip* pan) {
-    return pan && pan->currentLabel() == transitionLabels::kOpensInput && pan->currentFrame() >= 2 && pan->currentFrame() <= 75;
+// The stretch of the transition clip that going to the background freezes: frames 2 to 75 of
+// its input-opening label.
+bool inTransitionsFreezingStretch(const platform::Clip* transition) {
+    if (!transition || transition->currentLabel() != transitionLabels::kOpensInput) return false;
+    return transition->currentFrame() >= 2 && transition->currentFrame() <= 75;
 }
 
 }  // namespace
 
-void MainClass::handleActivate() { services_.lifecycle.keepAwake(true); }
+void AppShell::onActivate() { services_.lifecycle.keepAwake(true); }
 
-void MainClass::onInvoke() { services_.lifecycle.off(platform::LifecycleEvent::Invoke, "onInvoke"); }
+void AppShell::onInvoke() { services_.lifecycle.off(platform::LifecycleEvent::Invoke, "onInvoke"); }
 
-void MainClass::handleDeactivate() {
+void AppShell::onDeactivate() {
     state_.inBackground = true;
     ads_.disposeInterstitial();
-    const std::optional<Screen> at = screen();
-    platform::Clip* nMc = ADSCLIP_.get();
-    if (at == Screen::Game && nMc && nMc->currentLabel() == endAdLabels::kShowing) freeze(ADS_SUBCLIP_.get());
-    if (at == Screen::Game && transitionFrozenStretch(LOADPANCLIP.get())) freeze(LOADPANCLIP.get());
+    const std::optional<Screen> shown = screen();
+    if (shown == Screen::Game && endOfLevelAdShowing()) freeze(endAdInnerClip_.get());
+    if (shown == Screen::Game && inTransitionsFreezingStretch(transition_.get())) freeze(transition_.get());
     platform::Clip* loader = rootChild("mainloadmc");
-    if (at == Screen::Loading && loader && loader->currentLabel() == loaderLabels::kAdRequest) {
+    if (shown == Screen::Loading && loader && loader->currentLabel() == loaderLabels::kAdRequest) {
         state_.loaderFrozenByDeactivation = true;
         freeze(loader);
     }
-    if (at == Screen::Game) {
+    if (shown == Screen::Game) {
         if (auto* level = controllerInUse()) {
             level->endDrag();
             level->SAVE_FUN();
@@ -38,62 +40,58 @@ void MainClass::handleDeactivate() {
     }
 }
 
-void MainClass::onResume() {
+void AppShell::onReturn() {
     state_.inBackground = false;
     state_.exitDialogOpen = false;
     state_.backKeyUnanswered = false;
-    const std::optional<Screen> at = screen();
-    platform::Clip* nMc = ADSCLIP_.get();
-    bool adShowing = nMc && nMc->currentLabel() == endAdLabels::kShowing;
-    if (at == Screen::Game && adShowing && !state_.endOfLevelAdShown) playOn(ADS_SUBCLIP_.get());
-    if (at == Screen::Game && !adShowing && state_.interstitialDisposed && !state_.levelCompleted) {
+    const std::optional<Screen> shown = screen();
+    const bool adShowing = endOfLevelAdShowing();
+    if (shown == Screen::Game && adShowing && !state_.endOfLevelAdShown) playOn(endAdInnerClip_.get());
+    if (shown == Screen::Game && !adShowing && state_.interstitialDisposed && !state_.levelCompleted) {
         state_.interstitialDisposed = false;
-        ads_.preloadInterstitialAd();
+        ads_.loadInterstitial();
     }
-    if (at == Screen::Loading && state_.loaderFrozenByDeactivation) {
+    if (shown == Screen::Loading && state_.loaderFrozenByDeactivation) {
         state_.loaderFrozenByDeactivation = false;
         playOn(rootChild("mainloadmc"));
     }
-    platform::Clip* pan = LOADPANCLIP.get();
-    if (at == Screen::Game && pan && pan->currentFrame() >= 2) playOn(pan);
+    if (shown == Screen::Game && transitionUnderWay()) playOn(transition_.get());
 }
 
-void MainClass::handleKeys(platform::KeyEvent& e) {
+void AppShell::onKey(platform::KeyEvent& e) {
     if (state_.loaderPastStart) {
         if (e.key == platform::Key::Other) return;
         e.preventDefault();
-        ads_.destroyAd();
-        ExitAdFun();
+        ads_.destroyBanner();
+        leaveRequested();
     } else if (e.key == platform::Key::Back) {
         endApplication();
     }
 }
 
-void MainClass::ExitAdFun() {
+void AppShell::leaveRequested() {
     state_.backKeyUnanswered = true;
     if (screen() == Screen::Game && !state_.levelCompleted && !state_.endOfLevelAdPlaying) {
         state_.exitDialogAwaitsAd = true;
-        ads_.showPendingInterstitial();
+        ads_.requestInterstitial();
     } else {
         ads_.disposeInterstitial();
-        ETween1();
+        openExitDialog();
     }
 }
 
-void MainClass::ETween1() {
+void AppShell::openExitDialog() {
     state_.exitDialogOpen = true;
-    const std::optional<Screen> at = screen();
+    const std::optional<Screen> shown = screen();
     platform::Clip* loader = rootChild("mainloadmc");
-    if (at == Screen::Loading && loader && loader->currentLabel() == loaderLabels::kAdRequest) {
+    if (shown == Screen::Loading && loader && loader->currentLabel() == loaderLabels::kAdRequest) {
         state_.loaderFrozenByExitDialog = true;
         freeze(loader);
     }
-    platform::Clip* pan = LOADPANCLIP.get();
-    if (at == Screen::Game && pan && pan->currentFrame() >= 2) freeze(pan);
-    platform::Clip* nMc = ADSCLIP_.get();
-    if (at == Screen::Game && nMc && nMc->currentLabel() == endAdLabels::kShowing) freeze(ADS_SUBCLIP_.get());
+    if (shown == Screen::Game && transitionUnderWay()) freeze(transition_.get());
+    if (shown == Screen::Game && endOfLevelAdShowing()) freeze(endAdInnerClip_.get());
     if (state_.levelCompleted) ads_.disposeInterstitial();
-    if (at == Screen::Game) {
+    if (shown == Screen::Game) {
         if (auto* level = controllerInUse()) {
             level->endDrag();
             level->SAVE_FUN();
@@ -101,61 +99,60 @@ void MainClass::ETween1() {
         services_.sound.stopAll();
     }
     services_.sound.stopAll();
-    if (platform::Clip* dialog = rootChild("ext_level")) dialog->setPosition(0, 0);
-    Main_EnabledFunc();
-    onClick(rootChild("ext_level") ? rootChild("ext_level")->child("exYes") : nullptr, "ETween2", &MainClass::ETween2);
-    onClick(rootChild("ext_level") ? rootChild("ext_level")->child("exNo") : nullptr, "ETween3", &MainClass::ETween3);
+    platform::Clip* dialog = rootChild("ext_level");
+    if (dialog) dialog->setPosition(0, 0);
+    openInputGate();
+    onClick(dialog ? dialog->child("exYes") : nullptr, "exitYesTapped", &AppShell::exitYesTapped);
+    onClick(dialog ? dialog->child("exNo") : nullptr, "exitNoTapped", &AppShell::exitNoTapped);
     ads_.disposeInterstitial();
 }
 
-void MainClass::ETween2(PointerEvent&) {
+void AppShell::exitYesTapped(PointerEvent&) {
     state_.exitDialogOpen = false;
     state_.loaderPastStart = false;
     state_.backKeyUnanswered = false;
     platform::Clip* dialog = rootChild("ext_level");
     if (dialog) {
-        offClick(dialog->child("exYes"), "ETween2");
+        offClick(dialog->child("exYes"), "exitYesTapped");
         dialog->setPosition(0, -800);
     }
     if (screen() == Screen::Game)
-        for (auto& level : Obj)
+        for (auto& level : controllers_)
             if (level) level->SAVE_FUN();
     endApplication();
 }
 
-void MainClass::ETween3(PointerEvent&) {
+void AppShell::exitNoTapped(PointerEvent&) {
     state_.exitDialogOpen = false;
     state_.backKeyUnanswered = false;
-    const std::optional<Screen> at = screen();
-    platform::Clip* pan = LOADPANCLIP.get();
-    if (at == Screen::Game && pan && pan->currentFrame() >= 2) playOn(pan);
-    if (at == Screen::LevelSelect || at == Screen::Game) ads_.banner_new();
-    if (at == Screen::Loading && state_.loaderFrozenByExitDialog) {
+    const std::optional<Screen> shown = screen();
+    if (shown == Screen::Game && transitionUnderWay()) playOn(transition_.get());
+    if (shown == Screen::LevelSelect || shown == Screen::Game) ads_.showBanner();
+    if (shown == Screen::Loading && state_.loaderFrozenByExitDialog) {
         state_.loaderFrozenByExitDialog = false;
         playOn(rootChild("mainloadmc"));
     }
-    platform::Clip* nMc = ADSCLIP_.get();
-    bool adShowing = nMc && nMc->currentLabel() == endAdLabels::kShowing;
-    if (at == Screen::Game && !adShowing && state_.interstitialDisposed && !state_.levelCompleted) {
+    const bool adShowing = endOfLevelAdShowing();
+    if (shown == Screen::Game && !adShowing && state_.interstitialDisposed && !state_.levelCompleted) {
         state_.interstitialDisposed = false;
-        ads_.preloadInterstitialAd();
+        ads_.loadInterstitial();
     }
-    if (at == Screen::Game && adShowing) playOn(ADS_SUBCLIP_.get());
+    if (shown == Screen::Game && adShowing) playOn(endAdInnerClip_.get());
     if (platform::Clip* dialog = rootChild("ext_level")) {
-        offClick(dialog->child("exNo"), "ETween3");
+        offClick(dialog->child("exNo"), "exitNoTapped");
         dialog->setPosition(0, -800);
     }
 }
 
-void MainClass::closeRequested() {
+void AppShell::closeRequested() {
     // Closing the window leaves as the exit dialog's yes does: the level in play is saved.
     if (screen() == Screen::Game)
-        for (auto& level : Obj)
+        for (auto& level : controllers_)
             if (level) level->SAVE_FUN();
     endApplication();
 }
 
-void MainClass::endApplication() {
+void AppShell::endApplication() {
     services_.sound.stopAll();
     services_.lifecycle.exit();
 }

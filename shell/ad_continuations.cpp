@@ -1,15 +1,16 @@
 // What the screen flow does 700 ms after a taken interstitial request, and the
 // end-of-level ad clip that plays over the game screen when a door opens.
 #include "platform/label_binding.h"
-#include "shell/main_class.h"
+#include "shell/app_shell.h"
 
 namespace shell {
 
-void MainClass::PlayGoFun() {
+void AppShell::continueScreenFlow() {
     services_.log.write("PlayGoFun");
-    const std::optional<Screen> at = screen();
+    const std::optional<Screen> shown = screen();
     platform::Clip* loader = rootChild("mainloadmc");
-    if (at == Screen::Loading && state_.loaderPastStart && loader && loader->currentLabel() == loaderLabels::kAdRequest) {
+    if (shown == Screen::Loading && state_.loaderPastStart && loader &&
+        loader->currentLabel() == loaderLabels::kAdRequest) {
         services_.log.write("PlayGoFun came 1st");
         services_.stage.timers().delay(owner_, 700, [this] {
             state_.interstitialReloadDue = false;
@@ -19,75 +20,77 @@ void MainClass::PlayGoFun() {
             if (screen() == Screen::Loading) show(Screen::PlayPage);
         });
     }
-    if (at == Screen::Game && state_.exitDialogAwaitsAd) {
+    if (shown == Screen::Game && state_.exitDialogAwaitsAd) {
         services_.log.write("PlayGoFun came 2nd");
         state_.exitDialogAwaitsAd = false;
         state_.interstitialReloadDue = false;
-        services_.stage.timers().delay(owner_, 500, [this] { ETween1(); });
+        services_.stage.timers().delay(owner_, 500, [this] { openExitDialog(); });
     }
 }
 
-void MainClass::FinalPlayGoFun() {
+void AppShell::continueLevelEnd() {
     services_.log.write("FinalPlayGoFun");
     if (screen() != Screen::Game || !state_.endOfLevelAdPlaying) return;
     services_.stage.timers().delay(owner_, 700, [this] {
         state_.endOfLevelAdShown = true;
-        if (platform::Clip* nMc = ADSCLIP_.get()) {
-            nMc->setVisible(false);
-            nMc->gotoAndStop(endAdLabels::kHidden);
+        if (platform::Clip* endAd = endAdClip_.get()) {
+            endAd->setVisible(false);
+            endAd->gotoAndStop(endAdLabels::kHidden);
         }
         state_.interstitialReloadDue = false;
         state_.loaderFrozenByDeactivation = false;
         state_.endOfLevelAdPlaying = false;
-        if (auto* level = controllerOf(LEVEL_NUM_)) {
+        if (auto* level = controllerOf(chosenLevel_)) {
             level->REMOVE_LIST();
             level->FINAL_PAGE_FUN();
         }
     });
 }
 
-void MainClass::GAME_AD_FUN() {
-    ADSCLIP_ = rootChild("nMc");
-    platform::Clip* nMc = ADSCLIP_.get();
-    if (!nMc) return;
-    nMc->gotoAndStop(endAdLabels::kHidden);
-    platform::bindLabels(nMc, owner_, {{endAdLabels::kHidden, [this] { ADSCLIP_1(); }}, {endAdLabels::kShowing, [this] { ADSCLIP_2(); }}});
+void AppShell::bindEndOfLevelAd() {
+    endAdClip_ = rootChild("nMc");
+    platform::Clip* endAd = endAdClip_.get();
+    if (!endAd) return;
+    endAd->gotoAndStop(endAdLabels::kHidden);
+    platform::bindLabels(endAd, owner_,
+                         {{endAdLabels::kHidden, [this] { endAdHides(); }},
+                          {endAdLabels::kShowing, [this] { endAdShows(); }}});
 }
 
-void MainClass::ADSCLIP_1() { ADSCLIP_.gotoAndStop(endAdLabels::kHidden); }
+void AppShell::endAdHides() { endAdClip_.gotoAndStop(endAdLabels::kHidden); }
 
-void MainClass::ADSCLIP_2() {
-    ADSCLIP_.gotoAndStop(endAdLabels::kShowing);
+void AppShell::endAdShows() {
+    endAdClip_.gotoAndStop(endAdLabels::kShowing);
     if (state_.endOfLevelAdShown) return;
-    ADS_SUBCLIP_ = ADSCLIP_.child("ins");
-    platform::bindLabels(ADS_SUBCLIP_.get(), owner_,
-                         {{endAdLabels::kInnerResting, [this] { ADS_SUBCLIP_1(); }},
-                          {endAdLabels::kInnerStarts, [this] { ADS_SUBCLIP_2(); }},
-                          {endAdLabels::kInnerAdRequest, [this] { ADS_SUBCLIP_3(); }},
-                          {endAdLabels::kInnerEnd, [this] { ADS_SUBCLIP_4(); }}});
+    endAdInnerClip_ = endAdClip_.child("ins");
+    platform::bindLabels(endAdInnerClip_.get(), owner_,
+                         {{endAdLabels::kInnerResting, [this] { endAdInnerRests(); }},
+                          {endAdLabels::kInnerStarts, [this] { endAdInnerStarts(); }},
+                          {endAdLabels::kInnerAdRequest, [this] { endAdInnerAsksForAd(); }},
+                          {endAdLabels::kInnerEnd, [this] { endAdInnerEnds(); }}});
 }
 
-void MainClass::ADS_SUBCLIP_1() { ADS_SUBCLIP_.gotoAndStop(endAdLabels::kInnerResting); }
+void AppShell::endAdInnerRests() { endAdInnerClip_.gotoAndStop(endAdLabels::kInnerResting); }
 
-void MainClass::ADS_SUBCLIP_2() {
-    Main_DisabledFunc();
+void AppShell::endAdInnerStarts() {
+    closeInputGate();
     state_.endOfLevelAdPlaying = true;
-    ADS_SUBCLIP_.play();
+    endAdInnerClip_.play();
 }
 
-void MainClass::ADS_SUBCLIP_3() {
-    if (!state_.exitDialogOpen && !state_.backKeyUnanswered && !state_.inBackground) ads_.showPendingInterstitial();
+void AppShell::endAdInnerAsksForAd() {
+    if (state_.mayAskForInterstitial()) ads_.requestInterstitial();
 }
 
-void MainClass::ADS_SUBCLIP_4() {
-    Main_EnabledFunc();
-    ADS_SUBCLIP_.gotoAndStop(endAdLabels::kInnerEnd);
-    ADSCLIP_.gotoAndStop(endAdLabels::kHidden);
-    if (auto* level = controllerOf(LEVEL_NUM_)) {
+void AppShell::endAdInnerEnds() {
+    openInputGate();
+    endAdInnerClip_.gotoAndStop(endAdLabels::kInnerEnd);
+    endAdClip_.gotoAndStop(endAdLabels::kHidden);
+    if (auto* level = controllerOf(chosenLevel_)) {
         level->REMOVE_LIST();
         level->FINAL_PAGE_FUN();
     }
-    ads_.InterstitialAdFun();
+    ads_.finishInterstitialTurn();
 }
 
 }  // namespace shell

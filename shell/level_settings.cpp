@@ -1,5 +1,5 @@
 // The walkthrough addresses the build sets, one for each level folder it found.
-#include "shell/main_class.h"
+#include "shell/app_shell.h"
 
 namespace shell {
 namespace {

@@ -39,6 +39,9 @@ struct ShellState {
     std::set<int> unlockedLevels;
 
     bool levelOpen(int level) const { return level == 1 || unlockedLevels.count(level) > 0; }
+    // The shell's own points ask for an interstitial only with no exit dialog open or on its
+    // way and the application in front.
+    bool mayAskForInterstitial() const { return !exitDialogOpen && !backKeyUnanswered && !inBackground; }
     // A switch by its name in the scenario language ("GAME_STARTED", "LevelAdShow2", ...);
     // none for a name that is no switch.
     std::optional<bool> switchNamed(const std::string& name) const;

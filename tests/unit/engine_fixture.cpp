@@ -23,9 +23,9 @@ void FakeShell::playSound(const std::string& name) {
     sound.play(name);
 }
 
-platform::ClipRef FakeShell::ADSCLIP() const { return root_->child("nMc"); }
+platform::ClipRef FakeShell::endOfLevelAdClip() const { return root_->child("nMc"); }
 
-platform::ClipRef FakeShell::ADS_SUBCLIP() const {
+platform::ClipRef FakeShell::endOfLevelAdInnerClip() const {
     platform::Clip* ad = root_->child("nMc");
     return ad ? ad->child("ins") : nullptr;
 }

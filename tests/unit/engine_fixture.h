@@ -34,14 +34,14 @@ public:
     engine::LevelSwitches& switches() override { return switches_; }
     platform::HostServices& services() override { return services_; }
     void playSound(const std::string& name) override;
-    void preloadInterstitialAd() override { ++interstitialPreloads; }
-    void destroyAd() override { ++adsDestroyed; }
-    void banner_new() override { ++bannersShown; }
-    void soundFun_new() override { ++soundResets; }
-    void HINT_CHECK_FUN() override { ++hintChecks; }
-    void Level_next() override { ++levelNextCalls; }
-    platform::ClipRef ADSCLIP() const override;
-    platform::ClipRef ADS_SUBCLIP() const override;
+    void loadInterstitial() override { ++interstitialPreloads; }
+    void destroyBanner() override { ++adsDestroyed; }
+    void showBanner() override { ++bannersShown; }
+    void connectionSoundHook() override { ++soundResets; }
+    void openRequestedHint() override { ++hintChecks; }
+    void toNextLevel() override { ++levelNextCalls; }
+    platform::ClipRef endOfLevelAdClip() const override;
+    platform::ClipRef endOfLevelAdInnerClip() const override;
     void dropController(int level) override;
 
     // What the controller asked for.

@@ -14,7 +14,7 @@
 
 #include "levels/level_catalog.h"
 #include "platform/json_reader.h"
-#include "shell/main_class.h"
+#include "shell/app_shell.h"
 #include "test_support.h"
 
 namespace {

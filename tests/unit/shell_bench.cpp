@@ -36,8 +36,8 @@ ShellBench::ShellBench()
     app = makeApp();
 }
 
-std::unique_ptr<shell::MainClass> ShellBench::makeApp() {
-    return std::make_unique<shell::MainClass>(services, root, [this](int, platform::Clip* levelClip, engine::ShellAccess& shell) {
+std::unique_ptr<shell::AppShell> ShellBench::makeApp() {
+    return std::make_unique<shell::AppShell>(services, root, [this](int, platform::Clip* levelClip, engine::ShellAccess& shell) {
         auto controller = std::make_unique<engine::LevelController>(def, content(), levelClip, shell);
         latest_ = controller.get();
         return std::unique_ptr<engine::LevelInterface>(std::move(controller));

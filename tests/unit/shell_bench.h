@@ -1,6 +1,6 @@
 #pragma once
 // A level controller under the real app shell: the door bench of tests/fixtures/engine
-// (door.json) run by shell::MainClass from the level-select page, with a network whose
+// (door.json) run by shell::AppShell from the level-select page, with a network whose
 // interface list the test writes. For what only the shell and the controller together
 // show: leaving for the level-select page, the walkthrough address, the end-of-level ad
 // clip and both routes to the final page.
@@ -17,7 +17,7 @@
 #include "platform/headless_services.h"
 #include "platform/record_store.h"
 #include "platform/simulated_ads.h"
-#include "shell/main_class.h"
+#include "shell/app_shell.h"
 
 namespace shell_bench {
 
@@ -88,10 +88,10 @@ protected:
     // What the shell is made with, at the start and on every restart: the bench's one level,
     // with the walkthrough address the build sets for level 1.
     shell::ShellSettings settings{{shell::builtLevelSettings(1)}};
-    std::unique_ptr<shell::MainClass> app;
+    std::unique_ptr<shell::AppShell> app;
 
 private:
-    std::unique_ptr<shell::MainClass> makeApp();
+    std::unique_ptr<shell::AppShell> makeApp();
 
     engine::LevelController* latest_ = nullptr;
 };

@@ -6,7 +6,7 @@
 
 #include "app/scenario_runner.h"
 #include "levels/level_catalog.h"
-#include "shell/main_class.h"
+#include "shell/app_shell.h"
 #include "test_support.h"
 
 namespace {
@@ -17,7 +17,7 @@ protected:
     ShellTest() : runner(*library, test_support::gameRunnerOptions(), out) {}
 
     int play(std::vector<std::string> lines) { return runner.run(lines); }
-    shell::MainClass& shell() { return *dynamic_cast<shell::MainClass*>(runner.session().game()); }
+    shell::AppShell& shell() { return *dynamic_cast<shell::AppShell*>(runner.session().game()); }
 
     static platform::Library* library;
     std::ostringstream out;

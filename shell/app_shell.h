@@ -1,7 +1,7 @@
 #pragma once
-// The app shell: the root clip's owner and every application-wide switch. It leads the
-// player through the five screens, creates a level controller on each visit of the game
-// screen, and offers the click sound, the rate handler and the input gate.
+// The app shell: the root clip's owner, with the state it keeps for a run. It leads the player
+// through the screens, creates a level controller on each visit of the game screen, and
+// offers the click sound and the input gate.
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,14 +40,14 @@ struct ShellSettings {
     std::string privacyUrl = ESCAPE_PRIVACY_URL;
 };
 
-class MainClass : public platform::Game, public engine::ShellAccess {
+class AppShell : public platform::Game, public engine::ShellAccess {
 public:
-    MainClass(platform::HostServices& services, std::shared_ptr<platform::Clip> root, LevelFactory levels,
-              ShellSettings settings = {});
-    ~MainClass() override;
+    AppShell(platform::HostServices& services, std::shared_ptr<platform::Clip> root, LevelFactory createLevel,
+             ShellSettings settings = {});
+    ~AppShell() override;
 
     // platform::Game
-    void addedToStage() override { StageInit(); }
+    void addedToStage() override { start(); }
     void closeRequested() override;
     std::optional<std::string> query(const std::string& name, const std::vector<std::string>& args) const override;
     platform::Clip* levelClip() const override;
@@ -56,78 +56,78 @@ public:
     engine::LevelSwitches& switches() override { return levelSwitches_; }
     platform::HostServices& services() override { return services_; }
     void playSound(const std::string& name) override;
-    void preloadInterstitialAd() override { ads_.preloadInterstitialAd(); }
-    void destroyAd() override { ads_.destroyAd(); }
-    void banner_new() override { ads_.banner_new(); }
-    void soundFun_new() override {}
-    void HINT_CHECK_FUN() override;
-    void Level_next() override;
-    platform::ClipRef ADSCLIP() const override { return ADSCLIP_; }
-    platform::ClipRef ADS_SUBCLIP() const override { return ADS_SUBCLIP_; }
+    void loadInterstitial() override { ads_.loadInterstitial(); }
+    void destroyBanner() override { ads_.destroyBanner(); }
+    void showBanner() override { ads_.showBanner(); }
+    void connectionSoundHook() override {}
+    void openRequestedHint() override;
+    void toNextLevel() override;
+    platform::ClipRef endOfLevelAdClip() const override { return endAdClip_; }
+    platform::ClipRef endOfLevelAdInnerClip() const override { return endAdInnerClip_; }
     void dropController(int level) override;
 
     // What the shell keeps for the run, for tests that look at it.
     const ShellState& state() const { return state_; }
     ShellState& state() { return state_; }
 
-    void rateBtnFun(platform::PointerEvent& e);
-    void Main_DisabledFunc();
-    void Main_EnabledFunc();
-
 private:
+    void rateTapped(platform::PointerEvent& e);
+    void closeInputGate();
+    void openInputGate();
+
     // Start-up and screens.
-    void StageInit();
-    void GAME_START_FUN();
-    void MAIN_LOADER_FUN();
-    void loader_FUN1();
-    void loader_FUN2();
-    void loader_FUN3();
-    void loader_FUN4();
-    void loader_FUN5();
-    void PLAY_PAGE_FUN();
-    void PLAY_FUN(platform::PointerEvent& e);
-    void INSTRUCTION_PAGE_FUN();
-    void nextBtnFun(platform::PointerEvent& e);
-    void LEVEL_SELECT_PAGE_FUN();
-    void SELECT_LEVEL_FUN(platform::PointerEvent& e);
-    void GAME_PROCESS_FUN();
-    void LOADPANCLIP_1();
-    void LOADPANCLIP_2();
-    void LOADPANCLIP_3();
-    void LOADPANCLIP_4();
-    void GAMELEVEL_START_FUN();
-    void LEVEL_FUN(int k);
+    void start();
+    void bindScreens();
+    void showLoadingScreen();
+    void loaderRests();
+    void loaderStarts();
+    void loaderPassesStart();
+    void loaderAsksForAd();
+    void loaderEnds();
+    void showPlayPage();
+    void playTapped(platform::PointerEvent& e);
+    void showInstructions();
+    void nextTapped(platform::PointerEvent& e);
+    void showLevelSelect();
+    void levelButtonTapped(platform::PointerEvent& e);
+    void showGameScreen();
+    void transitionRests();
+    void transitionShutsInput();
+    void transitionOpensInput();
+    void transitionEnds();
+    void showChosenLevel();
+    void startLevel(int level);
 
     // Activation, back key and exit dialog.
-    void handleActivate();
-    void handleDeactivate();
-    void onResume();
+    void onActivate();
+    void onDeactivate();
+    void onReturn();
     void onInvoke();
-    void handleKeys(platform::KeyEvent& e);
-    void ExitAdFun();
-    void ETween1();
-    void ETween2(platform::PointerEvent& e);
-    void ETween3(platform::PointerEvent& e);
+    void onKey(platform::KeyEvent& e);
+    void leaveRequested();
+    void openExitDialog();
+    void exitYesTapped(platform::PointerEvent& e);
+    void exitNoTapped(platform::PointerEvent& e);
     void endApplication();
 
     // Unlock offer, hints and web services.
-    void Ad_Show_Func();
-    void Yes_Tween(platform::PointerEvent& e);
-    void No_Tween(platform::PointerEvent& e);
-    void PrivacyBtnFun(platform::PointerEvent& e);
+    void openUnlockOffer();
+    void unlockYesTapped(platform::PointerEvent& e);
+    void unlockNoTapped(platform::PointerEvent& e);
+    void privacyTapped(platform::PointerEvent& e);
     // The walkthrough address of the level in play, at the step its player has reached.
     std::string walkthroughAddress() const;
 
     // Ad continuations and the end-of-level ad clip.
-    void PlayGoFun();
-    void FinalPlayGoFun();
-    void GAME_AD_FUN();
-    void ADSCLIP_1();
-    void ADSCLIP_2();
-    void ADS_SUBCLIP_1();
-    void ADS_SUBCLIP_2();
-    void ADS_SUBCLIP_3();
-    void ADS_SUBCLIP_4();
+    void continueScreenFlow();
+    void continueLevelEnd();
+    void bindEndOfLevelAd();
+    void endAdHides();
+    void endAdShows();
+    void endAdInnerRests();
+    void endAdInnerStarts();
+    void endAdInnerAsksForAd();
+    void endAdInnerEnds();
 
     // Helpers.
     // The screen the root shows; none between screens.
@@ -141,14 +141,17 @@ private:
     // A controller whose level clip is gone (the game screen was left without home or next
     // level) has nothing left to drive: it is dropped, so that none of its ticks runs on.
     void dropControllersWithoutLevelClip();
-    void onClick(platform::Clip* clip, const std::string& name, void (MainClass::*handler)(platform::PointerEvent&));
+    void onClick(platform::Clip* clip, const std::string& name, void (AppShell::*handler)(platform::PointerEvent&));
     void offClick(platform::Clip* clip, const std::string& name);
+    // The end-of-level ad clip shows its ad; the transition clip has left its resting frame.
+    bool endOfLevelAdShowing() const;
+    bool transitionUnderWay() const;
     static void freeze(platform::Clip* clip);
     static void playOn(platform::Clip* clip);
 
     platform::HostServices& services_;
     std::shared_ptr<platform::Clip> rootClip_;
-    LevelFactory levels_;
+    LevelFactory createLevel_;
     ShellSettings settings_;
     platform::Owner owner_;
     ShellState state_;
@@ -156,18 +159,16 @@ private:
     AdSwitchAccess adSwitches_;
     ads::AdService ads_;
 
-    platform::ClipRef GAME_MC;
-    int LEVEL_NUM_ = 0;
-    platform::ClipRef SELECT_CLIP;
-    int selectNum_ = 0;  // SELECT_CLIP's num, which outlives the button clip itself
-    platform::ClipRef GAME_MC_SUB;
+    int chosenLevel_ = 0;          // the level chosen last, or the one after it
+    int selectedButtonLevel_ = 0;  // the num of the level button tapped last, kept beyond the button
+    platform::ClipRef levelHolder_;
     // Level k's clip and controller at k - 1.
-    std::vector<platform::ClipRef> GAME_MC_SUB_LEVEL;
-    std::vector<std::unique_ptr<engine::LevelInterface>> Obj;
-    std::vector<std::unique_ptr<engine::LevelInterface>> dropped_;
-    platform::ClipRef LOADPANCLIP;
-    platform::ClipRef ADSCLIP_;
-    platform::ClipRef ADS_SUBCLIP_;
+    std::vector<platform::ClipRef> levelClips_;
+    std::vector<std::unique_ptr<engine::LevelInterface>> controllers_;
+    std::vector<std::unique_ptr<engine::LevelInterface>> droppedControllers_;
+    platform::ClipRef transition_;
+    platform::ClipRef endAdClip_;
+    platform::ClipRef endAdInnerClip_;
 };
 
 }  // namespace shell
