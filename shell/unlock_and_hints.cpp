@@ -35,7 +35,7 @@ void AppShell::unlockYesTapped(PointerEvent&) {
             openInputGate();
         });
     } else if (unlocks) {
-        // Every later level opens shown once.
+        // Every later level opens at once.
         state_.unlockedLevels.insert(chosenLevel_);
         if (platform::Clip* button = rootChild("L" + std::to_string(chosenLevel_))) button->gotoAndStop(1);
         ads_.showRewardedVideo();
