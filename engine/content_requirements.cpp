@@ -72,7 +72,7 @@ void levelClipParts(Needs& r, const LevelDefinition& d) {
     std::vector<std::string> labels{"PLAYPAGE", "FinalPage"};
     for (int v = 1; v <= d.views; ++v) labels.push_back(numbered("a", v));
     // Where the arrows lead.
-    for (const auto& row : d.GME_LBLARR)
+    for (const auto& row : d.arrowTargets)
         for (const auto& to : row)
             if (!to.empty()) labels.push_back(to);
     r.add({}, labels);
@@ -215,7 +215,7 @@ private:
 std::vector<ContentRequirement> levelContentRequirements(const LevelDefinition& d, const LevelContent& content) {
     Needs r(d);
     levelClipParts(r, d);
-    for (int item = 1; item < int(d.OBJECT_PROC_ARR.size()); ++item) UseRow(r, d.OBJECT_PROC_ARR[item], item).targets();
+    for (int item = 1; item < int(d.uses.size()); ++item) UseRow(r, d.uses[item], item).targets();
     for (const ZoomShotContent& z : content.zoomShots) {
         const Path spot = r.spot(z.number);
         Path roomLook = spot;

@@ -38,8 +38,8 @@ bool LevelController::windowEmpty() const {
 bool LevelController::windowItemGone() const {
     if (windowEmpty()) return false;
     int w = GME_IW_CLIP.currentFrame();
-    if (w < 1 || w >= int(GME_IN_WIN_ARR.size())) return false;
-    return std::find(GME_ARRAY.begin(), GME_ARRAY.end(), GME_IN_WIN_ARR[w]) == GME_ARRAY.end();
+    if (w < 1 || w >= int(definition_.windowItems.size())) return false;
+    return std::find(state_.heldItems.begin(), state_.heldItems.end(), definition_.windowItems[w]) == state_.heldItems.end();
 }
 
 const WindowContent* LevelController::windowContent(int window) const {
@@ -71,8 +71,8 @@ bool LevelController::openWindowFor(int item) {
     GME_IN_WIN_NUM = 0;
     platform::Clip* window = GME_IW_CLIP.get();
     if (!window || shell().switches().HOME_PRESSED) return false;
-    for (int w = 1; w <= definition_.windows() && w < int(GME_IN_WIN_ARR.size()); ++w) {
-        if (GME_IN_WIN_ARR[w] != item) continue;
+    for (int w = 1; w <= definition_.windows() && w < int(definition_.windowItems.size()); ++w) {
+        if (definition_.windowItems[w] != item) continue;
         if (!windowEmpty() && window->currentFrame() != w) continue;
         GME_IN_WIN_PRESSED = true;
         GME_IN_WIN_NUM = w;
@@ -93,17 +93,17 @@ void LevelController::CLOSE_BTN_FUN(PointerEvent&) {
 void LevelController::IN_WIN_OBJ_FUN() {
     if (windowEmpty()) return;
     int w = GME_IW_CLIP.currentFrame();
-    if (w < 1 || w >= int(GME_IN_WIN_OBJ_ARR.size())) return;
-    const WindowRule& rule = GME_IN_WIN_OBJ_ARR[w];
+    if (w < 1 || w >= int(definition_.windowPickUps.size())) return;
+    const WindowRule& rule = definition_.windowPickUps[w];
     std::size_t satisfied = 0;
     for (std::size_t i = 0; i < rule.kinds.size() && i < rule.values.size(); ++i) {
         if (rule.kinds[i] == 0)
             satisfied += taken(itemNumber(rule.values[i])) ? 1 : 0;
         else if (rule.kinds[i] == 2)
-            satisfied += copyTaken(OBJECTTAKE_ARR, rule.values[i].asText()) ? 1 : 0;
+            satisfied += copyTaken(state_.pickUpMarks, rule.values[i].asText()) ? 1 : 0;
         // Entries of any other kind are never satisfied.
     }
-    if (satisfied != 0 && satisfied == rule.kinds.size()) OBJECT_SPLICE_FUN(GME_IN_WIN_ARR[w]);
+    if (satisfied != 0 && satisfied == rule.kinds.size()) OBJECT_SPLICE_FUN(definition_.windowItems[w]);
 }
 
 }  // namespace engine

@@ -44,7 +44,7 @@ void LevelController::showCopyCount(platform::Clip* icon, int count) {
 }
 
 void LevelController::OBJECT_DRAG_FUN() {
-    for (int n = 1; n <= GME_TOTAL; ++n) {
+    for (int n = 1; n <= state_.itemCount; ++n) {
         platform::Clip* md = icon(n);
         if (!md) continue;
         md->count = 0;
@@ -57,7 +57,7 @@ void LevelController::OBJECT_DRAG_FUN() {
 }
 
 void LevelController::OBJECT_INIT_FUN() {
-    for (int n = 1; n <= GME_TOTAL; ++n) {
+    for (int n = 1; n <= state_.itemCount; ++n) {
         if (platform::Clip* md = icon(n)) {
             md->dx = md->x();
             md->dy = md->y();
@@ -93,7 +93,7 @@ void LevelController::MULTIPLE_OBJECT_PROC_FUN(platform::Clip* container, const 
         for (int copy : copies[i]) {
             platform::Clip* child = pickUpChild(container, item, copy);
             if (!child) continue;
-            const auto& marks = OBJECTTAKE_ARR[item];
+            const auto& marks = state_.pickUpMarks[item];
             if (copy >= 1 && copy < int(marks.size()) && marks[copy] == 1) {
                 child->setVisible(false);
             } else {
@@ -120,9 +120,9 @@ void LevelController::S_CLIP_FUN(PointerEvent& e) {
     platform::Clip* child = e.currentTarget;
     int item = child->num;
     child->setVisible(false);
-    OBJECTTAKE_ARR[item][1] = 1;
+    state_.pickUpMarks[item][1] = 1;
     IN_WIN_OBJ_FUN();
-    GME_ARRAY.insert(GME_ARRAY.begin(), item);
+    state_.heldItems.insert(state_.heldItems.begin(), item);
     platform::ClipRef proxy = GME_CAL_CLIP;
     flyIn(e, item, [this, proxy] { zoomfun1(proxy); });
 }
@@ -139,79 +139,79 @@ void LevelController::SM_CLIP_FUN(PointerEvent& e) {
     int copy = copyOf(*child);
     child->setVisible(false);
     platform::Clip* md = icon(item);
-    if (!md || copy < 1 || copy >= int(OBJECTTAKE_ARR[item].size())) return;
-    if (md->count == 0 && SameCount == 0) {
+    if (!md || copy < 1 || copy >= int(state_.pickUpMarks[item].size())) return;
+    if (md->count == 0 && state_.copiesInHand == 0) {
         md->count = 1;
-        SameCount = 1;
-        OBJECTTAKE_ARR[item][copy] = 1;
+        state_.copiesInHand = 1;
+        state_.pickUpMarks[item][copy] = 1;
         md->setVisible(true);
         IN_WIN_OBJ_FUN();
-        GME_ARRAY.insert(GME_ARRAY.begin(), item);
+        state_.heldItems.insert(state_.heldItems.begin(), item);
         DisabledFunc();
         GME_CAL_CLIP.setVisible(true);
         platform::ClipRef proxy = GME_CAL_CLIP;
         flyIn(e, item, [this, proxy, item] { zoomfun2(proxy, item); });
-        showCopyCount(md, SameCount);
-    } else if (SameCount >= 1) {
+        showCopyCount(md, state_.copiesInHand);
+    } else if (state_.copiesInHand >= 1) {
         // The item is held already: the copy only adds to its count.
-        OBJECTTAKE_ARR[item][copy] = 1;
-        SameCount += 1;
+        state_.pickUpMarks[item][copy] = 1;
+        state_.copiesInHand += 1;
         md->setVisible(true);
         IN_WIN_OBJ_FUN();
-        showCopyCount(md, SameCount);
+        showCopyCount(md, state_.copiesInHand);
     }
 }
 
 void LevelController::zoomfun2(platform::ClipRef proxy, int item) {
     proxy.setPosition(kProxyParkedAfterFlyIn.x, kProxyParkedAfterFlyIn.y);
     EnabledFunc();
-    showCopyCount(icon(item), SameCount);
+    showCopyCount(icon(item), state_.copiesInHand);
     OBJ_ARRANGE_FUN();
 }
 
 void LevelController::OBJ_ARRANGE_FUN() {
     platform::Clip* content = GME_PAN_CLIP.get();
     if (!content) return;
-    for (std::size_t k = 0; k < GME_ARRAY.size(); ++k) {
-        int item = GME_ARRAY[k];
+    for (std::size_t k = 0; k < state_.heldItems.size(); ++k) {
+        int item = state_.heldItems[k];
         platform::Clip* md = icon(item);
         platform::Clip* slot = content->child("nn" + std::to_string(k));
         if (!md || !slot) continue;
         md->setPosition(slot->x(), slot->y());
-        if (OBJECTTAKE_ARR[item].size() <= 2) continue;
+        if (state_.pickUpMarks[item].size() <= 2) continue;
         // A multi-copy item shows its count while a copy is still to be used (layout 1C's
         // flags list at element 6).
-        const List& row = OBJECT_PROC_ARR[item];
+        const List& row = definition_.uses[item];
         const List* flags = row.size() > 6 && row[6].isList() ? &row[6].asList() : nullptr;
         if (!flags) continue;
-        for (std::size_t j = 1; j < OBJECTTAKE_ARR[item].size() && j < flags->size(); ++j)
+        for (std::size_t j = 1; j < state_.pickUpMarks[item].size() && j < flags->size(); ++j)
             if (flag(int((*flags)[j].asNumber())) == 0) {
-                showCopyCount(md, SameCount);
+                showCopyCount(md, state_.copiesInHand);
                 break;
             }
     }
 }
 
 void LevelController::OBJECT_SPLICE_FUN(int item) {
-    auto held = std::find(GME_ARRAY.begin(), GME_ARRAY.end(), item);
-    if (held == GME_ARRAY.end()) return;
+    auto held = std::find(state_.heldItems.begin(), state_.heldItems.end(), item);
+    if (held == state_.heldItems.end()) return;
     if (platform::Clip* md = icon(item)) md->setPosition(md->dx, md->dy);
-    GME_ARRAY.erase(held);
+    state_.heldItems.erase(held);
     OBJ_ARRANGE_FUN();
 }
 
 void LevelController::OBJECT_PROC_FUN() {
-    for (int n = 1; n <= GME_TOTAL; ++n) {
-        const auto& marks = OBJECTTAKE_ARR[n];
+    for (int n = 1; n <= state_.itemCount; ++n) {
+        const auto& marks = state_.pickUpMarks[n];
         if (marks.size() == 2 && marks[1] == 1) {
-            GME_ARRAY.insert(GME_ARRAY.begin(), n);
+            state_.heldItems.insert(state_.heldItems.begin(), n);
             continue;
         }
         int copies = int(std::count(marks.begin() + 1, marks.end(), 1));
         platform::Clip* md = icon(n);
         if (md) md->count = copies;
         if (copies >= 1) {
-            GME_ARRAY.insert(GME_ARRAY.begin(), n);
+            state_.heldItems.insert(state_.heldItems.begin(), n);
             showCopyCount(md, copies);
         }
     }

@@ -46,7 +46,7 @@ void LevelController::PAN_DOWN_FUN(PointerEvent& e) {
     GME_DRAG_CLIP = md;
     int item = md->num;
     if (openWindowFor(item)) return;
-    if (OBJECT_PROC_ARR[item].size() <= 1 || shell().switches().HOME_PRESSED) return;
+    if (definition_.uses[item].size() <= 1 || shell().switches().HOME_PRESSED) return;
     platform::Clip* level = GAME_LEVEL.get();
     platform::Clip* proxy = GME_CAL_CLIP.get();
     if (!level || !proxy) return;
@@ -58,8 +58,8 @@ void LevelController::PAN_DOWN_FUN(PointerEvent& e) {
     platform::Point pointer = services().stage.pointer();
     proxy->setPosition(pointer.x, pointer.y);
     // With more than one copy held the icon stays in its slot for the copies left.
-    bool multiCopy = OBJECTTAKE_ARR[item].size() > 2;
-    if (!multiCopy || SameCount == 1) md->setVisible(false);
+    bool multiCopy = state_.pickUpMarks[item].size() > 2;
+    if (!multiCopy || state_.copiesInHand == 1) md->setVisible(false);
     level->addFrameHandler(owner_, "PAN_ENTER_FUN", [this] { PAN_ENTER_FUN(); });
     level->addHandler(PointerEventType::Release, owner_, "PAN_UP_FUN", [this](PointerEvent& ev) { PAN_UP_FUN(ev); });
 }
@@ -86,7 +86,7 @@ void LevelController::PAN_UP_FUN(PointerEvent&) {
     PAN_PRESSED = false;
     platform::Clip* md = GME_DRAG_CLIP.get();
     if (md) {
-        const List& row = OBJECT_PROC_ARR[md->num];
+        const List& row = definition_.uses[md->num];
         if (holds(row, 1, 1)) MC_HIT_FUN();
         else if (holds(row, 1, 2)) IW_HIT_FUN();
         else if (holds(row, 1, 3)) MC_INN_HIT_FUN();
@@ -137,7 +137,7 @@ platform::Clip* LevelController::zoomDropTarget(int zoomShot, const std::string&
                                                 bool testFlag) const {
     platform::Clip* spot = GME_CLIP.get();
     platform::Clip* proxy = GME_CAL_CLIP.get();
-    if (GME_TOPCOUNT != zoomShot || !spot || spot->currentFrame() != 2 || !proxy) return nullptr;
+    if (state_.openZoomShot != zoomShot || !spot || spot->currentFrame() != 2 || !proxy) return nullptr;
     platform::Clip* closeUp = spot->child("m" + std::to_string(zoomShot) + "_1");
     if (!closeUp || closeUp->currentLabel() != label) return nullptr;
     platform::Clip* hit = closeUp->child("hitMc");
@@ -193,7 +193,7 @@ void LevelController::MC_HIT_FUN() {
     platform::Clip* md = GME_DRAG_CLIP.get();
     if (!md) return;
     int item = md->num;
-    const List& row = OBJECT_PROC_ARR[item];
+    const List& row = definition_.uses[item];
     auto selects = [&row](int a, int b, int c) { return holds(row, 2, a) && holds(row, 3, b) && holds(row, 4, c); };
     if (selects(1, 1, 1)) {
         if (playZoomShotEntry(row, 5, true)) afterUse(item, entryCount(listAt(row, 5)));
@@ -220,7 +220,7 @@ void LevelController::roomViewDrop(const List& row, int item) {
     bool used = walkEntries(entryCount(flags), [&](int i) {
         int viewFrame = numberAt(viewFrames, i);
         int f = numberAt(flags, i);
-        if (!proxy || GAME_LEVEL.currentFrame() != viewFrame || GME_TOPCOUNT != 0) return false;
+        if (!proxy || GAME_LEVEL.currentFrame() != viewFrame || state_.openZoomShot != 0) return false;
         platform::Clip* view = viewClip(viewFrame - 1);
         platform::Clip* spot = view ? view->child("m" + std::to_string(numberAt(shots, i))) : nullptr;
         if (!spot || spot->currentLabel() != textAt(labels, i)) return false;
@@ -246,8 +246,8 @@ void LevelController::multiCopyDrop(const List& row, int item) {
         platform::Clip* closeUp = zoomDropTarget(numberAt(shots, i), textAt(labels, i), f, true);
         if (!closeUp) return false;
         setFlag(f);
-        SameCount -= 1;
-        SAME_HIT_ARR = true;
+        state_.copiesInHand -= 1;
+        state_.copyPlaced = true;
         if (platform::Clip* marker = closeUp->child(prefix + std::to_string(i))) marker->setVisible(true);
         if (allSet(*this, flags)) {
             setFlag(completionFlag);
@@ -256,12 +256,12 @@ void LevelController::multiCopyDrop(const List& row, int item) {
             showDragIcon();
         }
         platform::Clip* md = GME_DRAG_CLIP.get();
-        if (SameCount == 0) {
-            SAME_HIT_ARR = false;
+        if (state_.copiesInHand == 0) {
+            state_.copyPlaced = false;
             if (md) md->count = 0;
             OBJECT_SPLICE_FUN(item);
         } else {
-            showCopyCount(md, SameCount);
+            showCopyCount(md, state_.copiesInHand);
         }
         return true;
     });
@@ -319,7 +319,7 @@ void LevelController::IW_HIT_FUN() {
     platform::Clip* md = GME_DRAG_CLIP.get();
     if (!md) return;
     int item = md->num;
-    const List& row = OBJECT_PROC_ARR[item];
+    const List& row = definition_.uses[item];
     if (!holds(row, 2, 1) || !holds(row, 3, 1)) return;
     if (playWindowEntry(row, 4, true)) afterUse(item, entryCount(listAt(row, 4)));
 }
@@ -327,7 +327,7 @@ void LevelController::IW_HIT_FUN() {
 void LevelController::MC_INN_HIT_FUN() {
     platform::Clip* md = GME_DRAG_CLIP.get();
     if (!md) return;
-    const List& row = OBJECT_PROC_ARR[md->num];
+    const List& row = definition_.uses[md->num];
     if (!holds(row, 2, 1) || !holds(row, 3, 1)) return;
     if (windowEmpty()) {
         if (holds(row, 4, 1)) playZoomShotEntry(row, 8, true);
@@ -339,14 +339,14 @@ void LevelController::MC_INN_HIT_FUN() {
 void LevelController::LENCE_HIT_FUN() {
     platform::Clip* md = GME_DRAG_CLIP.get();
     if (!md) return;
-    const List& row = OBJECT_PROC_ARR[md->num];
+    const List& row = definition_.uses[md->num];
     if (holds(row, 2, 1) && holds(row, 3, 1) && holds(row, 4, 1)) playZoomShotEntry(row, 5, false);
 }
 
 void LevelController::LENCE_INWIND_HIT_FUN() {
     platform::Clip* md = GME_DRAG_CLIP.get();
     if (!md) return;
-    const List& row = OBJECT_PROC_ARR[md->num];
+    const List& row = definition_.uses[md->num];
     if (holds(row, 2, 1) && holds(row, 3, 1)) playWindowEntry(row, 4, false);
 }
 

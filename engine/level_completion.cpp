@@ -15,7 +15,7 @@ void LevelController::REMOVE_LIST() {
     if (finalPageLeft_ || !rootClip()) return;
     cancelIntervals();
     shell().switches().GAME_STARTED = false;
-    for (int item = 1; item <= GME_TOTAL; ++item) {
+    for (int item = 1; item <= state_.itemCount; ++item) {
         platform::Clip* md = icon(item);
         if (!md) continue;
         md->setButtonMode(false);
@@ -59,13 +59,13 @@ void LevelController::FINAL_PAGE_FUN() {
     }
     // This is also the frame action of FinalPage, so arriving there has run it once already.
     level->gotoAndStop("FinalPage");
-    if (platform::Clip* total = level->child("total_txt")) total->setText(std::to_string(Score));
+    if (platform::Clip* total = level->child("total_txt")) total->setText(std::to_string(state_.score));
     EnabledFunc();
     GAME_RESET_FUN();
     platform::ClipRef adClip = shell().ADSCLIP();
     adClip.gotoAndStop("a1");
     adClip.setVisible(true);
-    TIMECNT = kCountdownStart;
+    state_.countdown = kCountdownStart;
     record_->clear();
     onTap(level->child("again_btn"), "AGAINBTN_FUN", [this](PointerEvent& e) { AGAINBTN_FUN(e); });
     onTap(level->child("rateBtn"), "rateBtnFun", [this](PointerEvent& e) { rateBtnFun(e); });

@@ -12,6 +12,7 @@
 #include "engine/level_content.h"
 #include "engine/level_definition.h"
 #include "engine/level_operations.h"
+#include "engine/level_state.h"
 #include "engine/room_constants.h"
 #include "engine/shell_access.h"
 #include "engine/zoom_shot.h"
@@ -39,49 +40,26 @@ public:
     std::optional<std::string> query(const std::string& name, const std::vector<std::string>& args) const override;
     ProgressMarks progressMarks() const override;
 
-    // ---- level state tables ----
-    std::vector<int> HIT_ID_ARR;                   // flags 1..F
-    std::vector<std::vector<int>> OBJECTTAKE_ARR;  // items 1..n, copies 1..c
-    std::vector<List> OBJECT_PROC_ARR;
-    std::vector<int> COMPLETE_ARR;                 // zoom shots 1..Z
-    std::vector<std::vector<CompletionRef>> completionRules;
-    std::vector<std::vector<int>> ZOOM_COMPLETE_ARR;
-    std::vector<std::vector<int>> GME_BTNARR;
-    std::vector<std::vector<std::string>> GME_LBLARR;
-    std::vector<platform::ClipRef> GME_VIS_BTNARR;  // RightBtn, LeftBtn, UpBtn, DownBtn at 1..4
-    std::vector<int> GME_IN_WIN_ARR;
-    std::vector<WindowRule> GME_IN_WIN_OBJ_ARR;
-    std::vector<int> GME_ARRAY;  // the held list, 0-based, newest first
+    // ---- what the level's play has come to ----
+    LevelState& state() { return state_; }
+    const LevelState& state() const { return state_; }
 
-    int GME_TOPCOUNT = 0;
-    int GME_FRAME = 2;
-    int GME_ID = 0;
-    int GME_TOTAL = 0;
-    int FRM = 0;
+    // ---- transient play ----
+    std::vector<platform::ClipRef> GME_VIS_BTNARR;  // RightBtn, LeftBtn, UpBtn, DownBtn at 1..4
     platform::ClipRef GME_CLIP;
     platform::ClipRef DOWN_CLIP;
     platform::ClipRef GME_DRAG_CLIP;
     bool PAN_PRESSED = false;
     int GME_IN_WIN_NUM = 0;
     bool GME_IN_WIN_PRESSED = false;
-    int SameCount = 0;
-    bool SAME_HIT_ARR = false;
     platform::ClipRef GME_PAN_CLIP;  // CONT_MC inside PAN_MC
     platform::ClipRef GME_CAL_CLIP;  // the drag proxy called
     platform::ClipRef GME_IW_CLIP;   // IN_WIN_PAN
     platform::ClipRef Z_IN_WIN_CLIP;
 
     // ---- lifecycle fields ----
-    int Score = 0;
-    // The score stops rising here rather than overflow: the largest multiple of the 7 a
-    // second adds that an int holds (about 9.7 years of counted play).
-    static constexpr int kMaxScore = std::numeric_limits<int>::max() / 7 * 7;
-    int TIMECNT = kCountdownStart;
     platform::TimerId gid = 0;
     platform::TimerId tInt = 0;
-    bool GME_STARTED = false;
-    bool GME_FINKEY = false;
-    bool GameComplete = false;
     bool hasWifi = false;
     bool hasMobile = false;
 
@@ -166,11 +144,9 @@ public:
     void toFinalPage() override;
 
     // ---- what content and puzzles use (LevelOperations) ----
-    int flag(int n) const override { return n >= 1 && n < int(HIT_ID_ARR.size()) ? HIT_ID_ARR[n] : 0; }
-    void setFlag(int n) override {
-        if (n >= 1 && n < int(HIT_ID_ARR.size())) HIT_ID_ARR[n] = 1;
-    }
-    bool taken(int item) const override;
+    int flag(int n) const override { return state_.flag(n); }
+    void setFlag(int n) override { state_.setFlag(n); }
+    bool taken(int item) const override { return state_.taken(item); }
     void showIcon(int item) override;
     void setSubZoom(platform::ClipRef closeUp) override { DOWN_CLIP = std::move(closeUp); }
     void clearSubZoom() override { DOWN_CLIP.reset(); }
@@ -195,9 +171,6 @@ public:
     platform::Clip* icon(int item) const;
 
 private:
-    void resetTables();
-    void writeRecord();
-    bool readRecord();
     bool recordFits() const;
     void arrowButtons();
     void startIntervals();
@@ -237,6 +210,7 @@ private:
     // that a late second end-of-level call from the ad clip does not end the new play.
     bool finalPageLeft_ = false;
 
+    LevelState state_;
     platform::Owner owner_;
     ShellAccess& shell_;
     const LevelDefinition& definition_;

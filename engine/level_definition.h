@@ -36,20 +36,21 @@ struct LevelDefinition {
     int flags = 0;
     // First and last zoom shot of view v at index v (index 0 unused).
     std::vector<std::pair<int, int>> spotRanges;
-    // Rows by view frame; rows 0 and 1 are placeholders (empty).
-    std::vector<std::vector<int>> GME_BTNARR;
-    std::vector<std::vector<std::string>> GME_LBLARR;  // "" = no destination
+    // Rows by view frame; rows 0 and 1 are placeholders (empty). Each row holds the right,
+    // left, up and down arrow at 1..4: whether it shows, and the label it turns to ("" none).
+    std::vector<std::vector<int>> arrows;
+    std::vector<std::vector<std::string>> arrowTargets;
     // Copies per item (index 0 unused); 1 for a single-copy item.
     std::vector<int> copies;
-    std::vector<List> OBJECT_PROC_ARR;                   // rows 1..items, each with its placeholder
+    std::vector<List> uses;                              // rows 1..items, each with its placeholder
     std::vector<std::vector<CompletionRef>> completion;  // rules 1..zoomShots
-    std::vector<int> GME_IN_WIN_ARR;                     // window item of window n
-    std::vector<WindowRule> GME_IN_WIN_OBJ_ARR;          // rule of window n
+    std::vector<int> windowItems;                        // the item whose press opens window n
+    std::vector<WindowRule> windowPickUps;               // what must be picked up in window n
     std::map<int, std::vector<int>> itemsInView;         // items lying directly in view v
     bool ownA3RoomLook = false;                          // the room look on the zoom shots' own a3
     ExitDoorSpec door;                                   // the zoom shot that ends the level
 
-    int windows() const { return int(GME_IN_WIN_ARR.size()) - 1; }
+    int windows() const { return int(windowItems.size()) - 1; }
 };
 
 // Reads a level's data file. Returns none and sets `error` ("name: place: problem") when

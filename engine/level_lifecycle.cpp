@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/level_controller.h"
+#include "engine/saved_game.h"
 #include "platform/label_binding.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ LevelController::LevelController(const LevelDefinition& definition, LevelContent
                                  ShellAccess& shell)
     : shell_(shell), definition_(definition), content_(std::move(content)), GAME_LEVEL(levelClip) {
     record_ = &services().records.open(definition_.recordName);
-    resetTables();
+    state_.reset(definition_);
     // A saved game that does not fit this level is set aside, never trusted.
     if (record_->size() != 0 && !recordFits()) record_->discard();
     arrowButtons();
@@ -53,11 +54,6 @@ platform::Clip* LevelController::icon(int item) const {
         pan = level ? level->find("PAN_MC.CONT_MC") : nullptr;
     }
     return pan ? pan->child("md" + std::to_string(item)) : nullptr;
-}
-
-bool LevelController::taken(int item) const {
-    return item >= 1 && item < int(OBJECTTAKE_ARR.size()) && OBJECTTAKE_ARR[item].size() > 1 &&
-           OBJECTTAKE_ARR[item][1] == 1;
 }
 
 void LevelController::onTap(platform::Clip* clip, const std::string& name,
@@ -117,7 +113,7 @@ void LevelController::CLIP_PLAY_FUN() {
     level->gotoAndStop("PLAYPAGE");
     if (record_->size() != 0) LOAD_FUN();
     platform::Clip* load = level->child("LOADBTN");
-    if (record_->size() != 0 && !GameComplete) {
+    if (record_->size() != 0 && !state_.complete) {
         if (load) load->gotoAndStop(2);
         onTap(load, "LOADBTN_Fun", [this](PointerEvent& e) { LOADBTN_Fun(e); });
     } else {
@@ -145,7 +141,7 @@ void LevelController::Play_level_Fun(PointerEvent&) {
 void LevelController::LOADBTN_Fun(PointerEvent&) {
     shell().playSound("Button");
     offTap(GAME_LEVEL.child("LOADBTN"), "LOADBTN_Fun");
-    GAME_LEVEL.gotoAndStop(GME_FRAME);
+    GAME_LEVEL.gotoAndStop(state_.viewFrame);
     INIT_FUN();
     OBJ_ARRANGE_FUN();
 }
@@ -157,7 +153,7 @@ void LevelController::INIT_FUN() {
     for (const char* name : {"watch_vid", "HomeMc", "popUp"})
         if (platform::Clip* c = level->child(name)) c->setVisible(false);
     if (platform::Clip* window = level->child("IN_WIN_PAN")) window->gotoAndStop("empty");
-    GME_STARTED = true;
+    state_.started = true;
     arrowButtons();
     GME_IW_CLIP = level->child("IN_WIN_PAN");
     Z_IN_WIN_CLIP = GME_IW_CLIP;
@@ -187,52 +183,38 @@ void LevelController::cancelIntervals() {
     timers.cancel(tInt);
 }
 
-void LevelController::resetTables() {
-    const LevelDefinition& d = definition_;
-    GameComplete = SAME_HIT_ARR = GME_STARTED = GME_FINKEY = false;
-    SameCount = GME_TOPCOUNT = GME_ID = FRM = 0;
-    GME_TOTAL = d.items;
-    GME_FRAME = 2;
-    GME_ARRAY.clear();
-    GME_BTNARR = d.GME_BTNARR;
-    GME_LBLARR = d.GME_LBLARR;
-    GME_IN_WIN_ARR = d.GME_IN_WIN_ARR;
-    GME_IN_WIN_OBJ_ARR = d.GME_IN_WIN_OBJ_ARR;
-    OBJECT_PROC_ARR = d.OBJECT_PROC_ARR;
-    COMPLETE_ARR.assign(d.zoomShots + 1, 0);
-    HIT_ID_ARR.assign(d.flags + 1, 0);
-    OBJECTTAKE_ARR.assign(d.items + 1, {});
-    for (int i = 1; i <= d.items; ++i) OBJECTTAKE_ARR[i].assign(d.copies[i] + 1, 0);
-    completionRules = d.completion;
-    // Taken afresh from the reset tables, so every value is 0.
-    ZOOM_COMPLETE_ARR.assign(d.zoomShots + 1, {});
-    for (int z = 1; z <= d.zoomShots; ++z) ZOOM_COMPLETE_ARR[z].assign(completionRules[z].size() + 1, 0);
+void LevelController::SAVE_FUN() { writeSavedGame(state_, definition_, *record_); }
+
+bool LevelController::recordFits() const { return readSavedGame(*record_, definition_).has_value(); }
+
+void LevelController::LOAD_FUN() {
+    if (std::optional<LevelState> saved = readSavedGame(*record_, definition_)) state_ = std::move(*saved);
 }
 
 void LevelController::GAME_RESET_FUN() {
     shell().preloadInterstitialAd();
     shell().switches().adIsshowed = false;
-    resetTables();
+    state_.reset(definition_);
 }
 
 void LevelController::gametimer() {
     const ShellSwitches& s = shell().switches();
     if (!s.GAME_STARTED || s.HINT_PRESSED || s.GAME_DEACTIVE || s.HOME_PRESSED || s.gameInterPause) return;
-    Score = Score > kMaxScore - 7 ? kMaxScore : Score + 7;
-    if (platform::Clip* text = GAME_LEVEL.child("Scoretxt")) text->setText(std::to_string(Score));
+    state_.score = state_.score > LevelState::kMaxScore - 7 ? LevelState::kMaxScore : state_.score + 7;
+    if (platform::Clip* text = GAME_LEVEL.child("Scoretxt")) text->setText(std::to_string(state_.score));
 }
 
 void LevelController::timerFun() {
     const ShellSwitches& s = shell().switches();
     if (!s.GAME_STARTED || s.HINT_PRESSED || s.GAME_DEACTIVE || s.HOME_PRESSED || s.gameInterPause) return;
-    TIMECNT -= 1;
-    if (TIMECNT <= 0) {
-        TIMECNT = kCountdownStart;
+    state_.countdown -= 1;
+    if (state_.countdown <= 0) {
+        state_.countdown = kCountdownStart;
         auto& timers = services().stage.timers();
         timers.cancel(tInt);
         tInt = timers.interval(owner_, 1000, [this] { timerFun(); });
     }
-    if (platform::Clip* text = GAME_LEVEL.child("TimeTxt")) text->setText(std::to_string(TIMECNT));
+    if (platform::Clip* text = GAME_LEVEL.child("TimeTxt")) text->setText(std::to_string(state_.countdown));
 }
 
 }  // namespace engine

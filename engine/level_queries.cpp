@@ -11,26 +11,26 @@ std::optional<std::string> LevelController::query(const std::string& name, const
         return n >= 1 && n < int(size) ? n : -1;
     };
     if (name == "flag") {
-        int n = index(HIT_ID_ARR.size());
-        return n < 0 ? std::nullopt : std::optional<std::string>(std::to_string(HIT_ID_ARR[n]));
+        int n = index(state_.flags.size());
+        return n < 0 ? std::nullopt : std::optional<std::string>(std::to_string(state_.flags[n]));
     }
     if (name == "taken") {
-        int n = index(OBJECTTAKE_ARR.size());
+        int n = index(state_.pickUpMarks.size());
         return n < 0 ? std::nullopt : std::optional<std::string>(taken(n) ? "1" : "0");
     }
     if (name == "complete") {
-        int n = index(COMPLETE_ARR.size());
-        return n < 0 ? std::nullopt : std::optional<std::string>(std::to_string(COMPLETE_ARR[n]));
+        int n = index(state_.completedZoomShots.size());
+        return n < 0 ? std::nullopt : std::optional<std::string>(std::to_string(state_.completedZoomShots[n]));
     }
     if (name == "held") {
         std::string out;
-        for (std::size_t i = 0; i < GME_ARRAY.size(); ++i) out += (i ? "," : "") + std::to_string(GME_ARRAY[i]);
+        for (std::size_t i = 0; i < state_.heldItems.size(); ++i) out += (i ? "," : "") + std::to_string(state_.heldItems[i]);
         return out;
     }
-    if (name == "score") return std::to_string(Score);
-    if (name == "time") return std::to_string(TIMECNT);
-    if (name == "topcount") return std::to_string(GME_TOPCOUNT);
-    if (name == "viewframe") return std::to_string(GME_FRAME);
+    if (name == "score") return std::to_string(state_.score);
+    if (name == "time") return std::to_string(state_.countdown);
+    if (name == "topcount") return std::to_string(state_.openZoomShot);
+    if (name == "viewframe") return std::to_string(state_.viewFrame);
     if (name == "window") {
         platform::Clip* window = GME_IW_CLIP.get();
         if (!window) window = GAME_LEVEL.child("IN_WIN_PAN");
@@ -41,12 +41,12 @@ std::optional<std::string> LevelController::query(const std::string& name, const
 
 ProgressMarks LevelController::progressMarks() const {
     ProgressMarks marks;
-    for (std::size_t n = 1; n < HIT_ID_ARR.size(); ++n)
-        if (HIT_ID_ARR[n]) marks.flags.push_back(int(n));
-    for (std::size_t n = 1; n < OBJECTTAKE_ARR.size(); ++n)
+    for (std::size_t n = 1; n < state_.flags.size(); ++n)
+        if (state_.flags[n]) marks.flags.push_back(int(n));
+    for (std::size_t n = 1; n < state_.pickUpMarks.size(); ++n)
         if (taken(int(n))) marks.takenItems.push_back(int(n));
-    for (std::size_t n = 1; n < COMPLETE_ARR.size(); ++n)
-        if (COMPLETE_ARR[n]) marks.completeZoomShots.push_back(int(n));
+    for (std::size_t n = 1; n < state_.completedZoomShots.size(); ++n)
+        if (state_.completedZoomShots[n]) marks.completeZoomShots.push_back(int(n));
     return marks;
 }
 

@@ -37,8 +37,8 @@ void LevelController::BTN_PROCESS_FUN() {
 void LevelController::BTN_PROC_ARR(PointerEvent& e) {
     int arrow = e.currentTarget->num;
     if (arrow == 1 || arrow == 2) {
-        GME_TOPCOUNT = 0;
-        const std::string& to = GME_LBLARR[GME_FRAME][arrow];
+        state_.openZoomShot = 0;
+        const std::string& to = definition_.arrowTargets[state_.viewFrame][arrow];
         if (!to.empty()) GAME_LEVEL.gotoAndStop(to);
     } else if (arrow == 4) {
         DOWN_SET_FUN();
@@ -46,10 +46,10 @@ void LevelController::BTN_PROC_ARR(PointerEvent& e) {
 }
 
 void LevelController::BTN_VISIBLE_FUN() {
-    if (GME_TOPCOUNT == 0) {
+    if (state_.openZoomShot == 0) {
         for (int i = 1; i <= 3; ++i) {
-            bool shown = GME_FRAME < int(GME_BTNARR.size()) && GME_BTNARR[GME_FRAME].size() > std::size_t(i) &&
-                         GME_BTNARR[GME_FRAME][i] == 1;
+            bool shown = state_.viewFrame < int(state_.arrowsShown.size()) && state_.arrowsShown[state_.viewFrame].size() > std::size_t(i) &&
+                         state_.arrowsShown[state_.viewFrame][i] == 1;
             GME_VIS_BTNARR[i].setVisible(shown);
         }
         GME_VIS_BTNARR[4].setVisible(false);
@@ -70,11 +70,11 @@ void LevelController::CLIP_FUN(int view) {
     platform::Clip* level = GAME_LEVEL.get();
     if (!level) return;
     level->gotoAndStop("a" + std::to_string(view));
-    GME_FRAME = level->currentFrame();
+    state_.viewFrame = level->currentFrame();
     BTN_VISIBLE_FUN();
     platform::Clip* clip = viewClip(view);
-    if (GME_TOPCOUNT != 0) {
-        GME_CLIP = clip ? clip->child("m" + std::to_string(GME_TOPCOUNT)) : nullptr;
+    if (state_.openZoomShot != 0) {
+        GME_CLIP = clip ? clip->child("m" + std::to_string(state_.openZoomShot)) : nullptr;
         ZOOM_RE_SET_FUN();
     } else {
         auto [first, last] = definition_.spotRanges[view];
@@ -87,7 +87,7 @@ void LevelController::CLIP_FUN(int view) {
 }
 
 void LevelController::ZOOM_CALL_FUN(platform::Clip* view, int first, int last) {
-    if (!view || GME_TOPCOUNT != 0) return;
+    if (!view || state_.openZoomShot != 0) return;
     for (int n = first; n <= last; ++n) {
         platform::Clip* spot = view->child("m" + std::to_string(n));
         if (!spot) continue;
@@ -95,7 +95,7 @@ void LevelController::ZOOM_CALL_FUN(platform::Clip* view, int first, int last) {
         spot->num = n;
         spot->ind = view->childIndex(spot);
         ZOOM_CHECK_FUN(n);
-        if (COMPLETE_ARR[n] == 0)
+        if (state_.completedZoomShots[n] == 0)
             onTap(spot, "ZOOM_PRESS_FUN", [this](PointerEvent& e) { ZOOM_PRESS_FUN(e); });
         else
             offTap(spot, "ZOOM_PRESS_FUN");
@@ -103,12 +103,12 @@ void LevelController::ZOOM_CALL_FUN(platform::Clip* view, int first, int last) {
 }
 
 void LevelController::ZOOM_CHECK_FUN(int n) {
-    if (n < 1 || n >= int(completionRules.size())) return;
-    const auto& rule = completionRules[n];
+    if (n < 1 || n >= int(definition_.completion.size())) return;
+    const auto& rule = definition_.completion[n];
     std::size_t ones = 0;
     for (const CompletionRef& ref : rule)
         ones += (ref.kind == CompletionRef::Kind::Flag ? flag(ref.number) : (taken(ref.number) ? 1 : 0)) == 1;
-    if (ones != 0 && ones == rule.size()) COMPLETE_ARR[n] = 1;
+    if (ones != 0 && ones == rule.size()) state_.completedZoomShots[n] = 1;
 }
 
 void LevelController::ZOOM_PRESS_FUN(PointerEvent& e) {
@@ -116,8 +116,8 @@ void LevelController::ZOOM_PRESS_FUN(PointerEvent& e) {
     GME_CLIP = spot;
     offTap(spot, "ZOOM_PRESS_FUN");
     spot->gotoAndStop(2);
-    GME_TOPCOUNT = spot->num;
-    GME_ID = spot->ind;
+    state_.openZoomShot = spot->num;
+    state_.openZoomShotIndex = spot->ind;
     // Its close-up covers the other zoom shots of the view.
     if (platform::Clip* view = spot->parent()) view->setChildIndex(spot, view->numChildren() - 1);
     BTN_VISIBLE_FUN();
@@ -140,11 +140,11 @@ void LevelController::DOWN_SET_FUN() {
     }
     DOWN_CLIP.reset();
     if (platform::Clip* spot = GME_CLIP.get()) {
-        if (platform::Clip* view = spot->parent()) view->setChildIndex(spot, GME_ID);
+        if (platform::Clip* view = spot->parent()) view->setChildIndex(spot, state_.openZoomShotIndex);
         spot->gotoAndStop(1);
     }
-    GME_TOPCOUNT = 0;
-    GME_ID = 0;
+    state_.openZoomShot = 0;
+    state_.openZoomShotIndex = 0;
     GME_CLIP.reset();
     BTN_VISIBLE_FUN();
     // Binding the current view's frame again runs its action once more: the view is armed
@@ -180,7 +180,7 @@ const ZoomShotContent* LevelController::zoomContent(int n) const {
 
 void LevelController::Z_FUN(int n) {
     const ZoomShotContent* content = zoomContent(n);
-    int view = GME_FRAME - 1;
+    int view = state_.viewFrame - 1;
     platform::Clip* viewNow = viewClip(view);
     platform::Clip* spot = viewNow ? viewNow->child("m" + std::to_string(n)) : nullptr;
     if (!content || !spot) return;

@@ -118,7 +118,7 @@ TwoTargetItem readTwoTargetItem(const platform::DataNode& v, const PuzzleLevel& 
     // Each use is a drop the level's use table makes: the item's row drops it on the target's
     // zoom shot and sets the target's use flag there, or the item could never be used up.
     for (const TwoTargetItem::Target* target : {&t.first, &t.second})
-        if (!dropsOn(level.tables->OBJECT_PROC_ARR[t.item], *target))
+        if (!dropsOn(level.tables->uses[t.item], *target))
             v["item"].fail("the level's uses drop item " + std::to_string(t.item) + " on no zoom shot " +
                            std::to_string(target->zoomShot) + " setting flag " + std::to_string(target->useFlag));
     return t;

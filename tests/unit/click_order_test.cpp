@@ -179,7 +179,7 @@ TEST_P(ClickOrderTest, ASolvedPanelOpensAtItsEndLabel) {
     b->open(N());
     EXPECT_EQ(b->label(N()), panel().endLabel);
     b->down();
-    ASSERT_EQ(b->game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(b->game().state().openZoomShot, 0);
     if (panel().roomLook.form == puzzles::RoomLook::Form::Child)
         EXPECT_EQ(b->roomLook(N())->currentLabel(), "a2");
     else

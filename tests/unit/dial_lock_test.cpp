@@ -112,16 +112,16 @@ TEST_P(DialLockTest, TheDownArrowOnTheFaceDiscardsTheDialPositions) {
     bench.tapEach(N(), dial(1), 2, 0);
     bench.down();
     if (!lock().registersSubZoom) {
-        EXPECT_EQ(bench.game().GME_TOPCOUNT, 0) << "without a sub-zoom Down closes the zoom shot";
+        EXPECT_EQ(bench.game().state().openZoomShot, 0) << "without a sub-zoom Down closes the zoom shot";
         return;
     }
-    EXPECT_EQ(bench.game().GME_TOPCOUNT, N());
+    EXPECT_EQ(bench.game().state().openZoomShot, N());
     EXPECT_EQ(bench.label(N()), lock().closedLabel);
     bench.tap(N(), "clickmc");
     for (int i = 1; i <= lock().dials(); ++i) EXPECT_EQ(bench.frameOf(N(), dial(i)), 1);
     bench.down();
     bench.down();
-    EXPECT_EQ(bench.game().GME_TOPCOUNT, 0) << "a second Down closes the zoom shot";
+    EXPECT_EQ(bench.game().state().openZoomShot, 0) << "a second Down closes the zoom shot";
 }
 
 TEST_P(DialLockTest, ASolvedLockOpensAtItsEndLabelAndItsRoomLookShowsIt) {
@@ -196,7 +196,7 @@ TEST(DialLockItemStep, TheDialsOfL2Spot11AppearAfterItsItemStep) {
     ASSERT_NE(bench.part(11, "c1"), nullptr);
     EXPECT_TRUE(bench.part(11, "c1")->hasHandler(platform::PointerEventType::Click, "NUM_CHANGE_FUN_11"));
     bench.down();
-    ASSERT_EQ(bench.game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(bench.game().state().openZoomShot, 0);
     EXPECT_EQ(bench.roomLook(11)->currentLabel(), "a2") << "item used, lock still closed";
 }
 

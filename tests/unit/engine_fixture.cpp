@@ -112,13 +112,13 @@ engine::LevelDefinition fixtureDefinition() {
     d.flags = kFlags;
     d.spotRanges = {{0, 0}, {1, 2}, {3, 3}};
     // View 1 turns right to view 2, view 2 left to view 1.
-    d.GME_BTNARR = {{}, {}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}};
-    d.GME_LBLARR = {{}, {}, {"", "a2", "", "", ""}, {"", "", "a1", "", ""}};
+    d.arrows = {{}, {}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}};
+    d.arrowTargets = {{}, {}, {"", "a2", "", "", ""}, {"", "", "a1", "", ""}};
     d.copies.assign(kItems + 1, 1);
-    d.OBJECT_PROC_ARR.assign(kItems + 1, List{Value("")});
+    d.uses.assign(kItems + 1, List{Value("")});
     d.completion.assign(kZoomShots + 1, {});
-    d.GME_IN_WIN_ARR = {0, kWindowItem1, kWindowItem2};
-    d.GME_IN_WIN_OBJ_ARR = {{}, {}, {}};
+    d.windowItems = {0, kWindowItem1, kWindowItem2};
+    d.windowPickUps = {{}, {}, {}};
     return d;
 }
 
@@ -194,8 +194,8 @@ void EngineFixture::openZoomShot(int zoomShot) {
 
 void EngineFixture::hold(std::initializer_list<int> items) {
     handler([&] {
-        for (int item : items) controller_->OBJECTTAKE_ARR[item][1] = 1;
-        controller_->GME_ARRAY.assign(items.begin(), items.end());
+        for (int item : items) controller_->state().pickUpMarks[item][1] = 1;
+        controller_->state().heldItems.assign(items.begin(), items.end());
         controller_->OBJ_ARRANGE_FUN();
     });
 }

@@ -21,7 +21,7 @@ public:
     void pressSlot(int slot) { tapAt(slotPoint(slot)); }
     platform::Clip* closeButton() const { return clip("CloseBtn"); }
     bool holds(int item) const {
-        const auto& held = game().GME_ARRAY;
+        const auto& held = game().state().heldItems;
         return std::find(held.begin(), held.end(), item) != held.end();
     }
 };
@@ -104,7 +104,7 @@ TEST_F(WindowTest, ContentFollowsTheCloseUpPatternAndItsLastFindTakesTheWindowIt
                                  {{"a1", ifFlag(6, "a3", all({stopOn("a1"), armHotspot("W1_HOT", playFrom("a2"))}))},
                                   {"a2", startLabel(6)},
                                   {"a3", endLabel("a3", {3})}}};
-    def.GME_IN_WIN_OBJ_ARR[1] = WindowRule{{0}, {Value(3)}};
+    def.windowPickUps[1] = WindowRule{{0}, {Value(3)}};
     begin({inside}, {kWindowItem1});
     pressSlot(0);
     tap("IN_WIN_PAN.in_1.clickmc");
@@ -122,24 +122,24 @@ TEST_F(WindowTest, ContentFollowsTheCloseUpPatternAndItsLastFindTakesTheWindowIt
     tap("IN_WIN_PAN.in_1.obj3_0");
     EXPECT_TRUE(game().taken(3));
     EXPECT_FALSE(holds(kWindowItem1));
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({3}));
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({3}));
     EXPECT_EQ(icon(kWindowItem1)->x(), 200);
     EXPECT_EQ(window()->currentFrame(), 1) << "the window stays open";
     EXPECT_TRUE(closeButton()->visible());
 }
 
 TEST_F(WindowTest, TheSameFindWhileTheWindowIsEmptyKeepsTheWindowItem) {
-    def.GME_IN_WIN_OBJ_ARR[1] = WindowRule{{0}, {Value(3)}};
+    def.windowPickUps[1] = WindowRule{{0}, {Value(3)}};
     begin({restingWindow(1)}, {kWindowItem1});
     openZoomShot(1);
     tap("Clip1.m1.m1_1.obj3_0");
     EXPECT_TRUE(game().taken(3));
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({3, kWindowItem1}));
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({3, kWindowItem1}));
 }
 
 TEST_F(WindowTest, CopiesFoundInsideCountForTheRuleWhetherOrNotTheyFlyIn) {
     def.copies[kCopiesItem] = 3;
-    def.GME_IN_WIN_OBJ_ARR[1] = WindowRule{{2, 2}, {Value("8_1"), Value("8_2")}};
+    def.windowPickUps[1] = WindowRule{{2, 2}, {Value("8_1"), Value("8_2")}};
     engine::WindowContent inside = restingWindow(1);
     inside.labels[0].second = [](engine::ZoomContext& c) {
         c.closeUp.gotoAndStop("a1");
@@ -152,7 +152,7 @@ TEST_F(WindowTest, CopiesFoundInsideCountForTheRuleWhetherOrNotTheyFlyIn) {
     wait(520);
     tap("IN_WIN_PAN.in_1.obj8_2");  // a further copy only counts
     EXPECT_FALSE(holds(kWindowItem1));
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({kCopiesItem}));
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({kCopiesItem}));
 }
 
 struct RuleCase {
@@ -167,11 +167,11 @@ class WindowRuleTest : public WindowTest, public ::testing::WithParamInterface<R
 TEST_P(WindowRuleTest, RemovesTheWindowItemOnlyWhenEveryEntryIsSatisfied) {
     const RuleCase& c = GetParam();
     def.copies[kCopiesItem] = 3;
-    def.GME_IN_WIN_OBJ_ARR[1] = c.rule;
+    def.windowPickUps[1] = c.rule;
     begin({restingWindow(1)}, {kWindowItem1});
     pressSlot(0);
     handler([&] {
-        for (auto [item, copy] : c.taken) game().OBJECTTAKE_ARR[item][copy] = 1;
+        for (auto [item, copy] : c.taken) game().state().pickUpMarks[item][copy] = 1;
         game().IN_WIN_OBJ_FUN();
     });
     EXPECT_EQ(holds(kWindowItem1), !c.removesWindowItem);

@@ -51,7 +51,7 @@ TEST_F(FinalPageTest, ShowsTheScoreAndEndsPlayTheSameWayWhenRunTwice) {
         EXPECT_TRUE(gateOpen());
         EXPECT_FALSE(shell.switches().GAME_STARTED);
         EXPECT_FALSE(shell.switches().adIsshowed);
-        EXPECT_EQ(game().TIMECNT, 480);
+        EXPECT_EQ(game().state().countdown, 480);
         EXPECT_EQ(shell.records.open(def.recordName).size(), 0u);
         EXPECT_EQ(adClip()->currentLabel(), "a1");
         EXPECT_TRUE(adClip()->visible());
@@ -60,8 +60,8 @@ TEST_F(FinalPageTest, ShowsTheScoreAndEndsPlayTheSameWayWhenRunTwice) {
         EXPECT_EQ(game().flag(1), 0);
     }
     wait(3000);
-    EXPECT_EQ(game().Score, 21);
-    EXPECT_EQ(game().TIMECNT, 480);
+    EXPECT_EQ(game().state().score, 21);
+    EXPECT_EQ(game().state().countdown, 480);
 }
 
 TEST_F(FinalPageTest, EndOfPlayDisarmsTheItemIcons) {
@@ -75,7 +75,7 @@ TEST_F(FinalPageTest, EndOfPlayDisarmsTheItemIcons) {
     // Play has stopped before any page changes: the room view stays, the timers do not.
     EXPECT_EQ(level()->currentLabel(), "a1");
     wait(2000);
-    EXPECT_EQ(game().Score, 0);
+    EXPECT_EQ(game().state().score, 0);
 }
 
 TEST_F(FinalPageTest, AgainOffersOnlyANewGameAndTheScoreGoesOn) {
@@ -93,10 +93,10 @@ TEST_F(FinalPageTest, AgainOffersOnlyANewGameAndTheScoreGoesOn) {
 
     tap("Play_level");
     EXPECT_EQ(level()->currentLabel(), "a1");
-    EXPECT_EQ(game().TIMECNT, 480);
+    EXPECT_EQ(game().state().countdown, 480);
     wait(1000);
-    EXPECT_EQ(game().Score, 21);
-    EXPECT_EQ(game().TIMECNT, 479);
+    EXPECT_EQ(game().state().score, 21);
+    EXPECT_EQ(game().state().countdown, 479);
 }
 
 TEST_F(FinalPageTest, NextLevelDropsTheControllerAndAsksForTheNextLevel) {
@@ -206,7 +206,7 @@ TEST_P(ExitDoorTest, TheLockClosesTheZoomShotAndTheDoorOpensWithArrowsHiddenAndI
     EXPECT_TRUE(clip("level.RightBtn")->visible());
 
     openLock(c.spec());
-    EXPECT_EQ(game()->GME_TOPCOUNT, c.zoomShot);
+    EXPECT_EQ(game()->state().openZoomShot, c.zoomShot);
     ASSERT_NO_FATAL_FAILURE(dropLockItem(c.spec()));
     ASSERT_TRUE(runUntil([&] { return lockLabel(c.zoomShot) == c.spec().endLabel; }));
     EXPECT_EQ(game()->flag(c.lockFlag), 1);
@@ -214,10 +214,10 @@ TEST_P(ExitDoorTest, TheLockClosesTheZoomShotAndTheDoorOpensWithArrowsHiddenAndI
 
     // The zoom shot closes itself once, after its delay.
     wait(c.closingDelayMs - 1);
-    EXPECT_EQ(game()->GME_TOPCOUNT, c.zoomShot);
+    EXPECT_EQ(game()->state().openZoomShot, c.zoomShot);
     EXPECT_EQ(game()->flag(c.closingFlag), 0);
     wait(1);
-    EXPECT_EQ(game()->GME_TOPCOUNT, 0);
+    EXPECT_EQ(game()->state().openZoomShot, 0);
     EXPECT_EQ(game()->flag(c.closingFlag), 1);
 
     // The room look shows the door at once, and the door opens: play is over.
@@ -287,7 +287,7 @@ TEST_F(DoorBench, Level3sLockIsACloserLookThatDownLeavesWithoutClosingTheZoomSho
 
     tap("level.DownBtn");
     EXPECT_EQ(lock(12)->currentLabel(), "a1");
-    EXPECT_EQ(game()->GME_TOPCOUNT, 12);
+    EXPECT_EQ(game()->state().openZoomShot, 12);
     tap(spot(12) + ".m12_1.clickmc");
     EXPECT_EQ(lock(12)->currentLabel(), "a2");
 
@@ -312,13 +312,13 @@ TEST_F(DoorBench, WithoutAdsTheAdClipsEndBringsTheFinalPageAndNextLevelLeaves) {
     startNewGame();
     ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
-    const int score = game()->Score;
+    const int score = game()->state().score;
     EXPECT_EQ(clip("level.total_txt")->text(), std::to_string(score));
     EXPECT_TRUE(switches().FinalAdShow);  // no continuation will clear it
 
     wait(3000);
     EXPECT_TRUE(onFinalPage());
-    EXPECT_EQ(game()->Score, score);
+    EXPECT_EQ(game()->state().score, score);
 
     tap("level.NextLevel");
     EXPECT_EQ(screen(), "a4");
@@ -333,12 +333,12 @@ TEST_F(DoorBench, BothRoutesShowTheFinalPageWithTheScoreOfTheFirst) {
     // The ad clip's end comes first; the request it made at its a3 is answered later.
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
     ASSERT_TRUE(switches().FinalAdShow);
-    const int score = game()->Score;
+    const int score = game()->state().score;
 
     wait(1500);
     EXPECT_FALSE(switches().FinalAdShow);
     EXPECT_TRUE(onFinalPage());
-    EXPECT_EQ(game()->Score, score);
+    EXPECT_EQ(game()->state().score, score);
     EXPECT_EQ(clip("level.total_txt")->text(), std::to_string(score));
     EXPECT_FALSE(switches().adIsshowed);
     EXPECT_TRUE(clip("nMc")->visible());
@@ -354,12 +354,12 @@ TEST_F(DoorBench, AnInterstitialOnScreenHoldsTheAdClipAndTheContinuationBringsTh
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }, 120));
     EXPECT_TRUE(ads.fullScreenShowing());
     EXPECT_FALSE(switches().FinalAdShow);
-    const int score = game()->Score;
+    const int score = game()->state().score;
 
     ads.closeFullScreen();
     wait(2000);
     EXPECT_TRUE(onFinalPage());
-    EXPECT_EQ(game()->Score, score);
+    EXPECT_EQ(game()->state().score, score);
     EXPECT_TRUE(clip("nMc")->visible());
 }
 
@@ -369,7 +369,7 @@ TEST_F(DoorBench, ALateSecondRouteDoesNotEndANewGameStartedFromTheFinalPage) {
     ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
     ASSERT_TRUE(switches().FinalAdShow);
-    const int score = game()->Score;
+    const int score = game()->state().score;
 
     tap("level.again_btn");
     tap("level.Play_level");
@@ -378,12 +378,12 @@ TEST_F(DoorBench, ALateSecondRouteDoesNotEndANewGameStartedFromTheFinalPage) {
     EXPECT_FALSE(switches().FinalAdShow);
     EXPECT_EQ(clip("level")->currentLabel(), "a1");
     EXPECT_TRUE(switches().GAME_STARTED);
-    EXPECT_EQ(game()->Score, score + 14);
+    EXPECT_EQ(game()->state().score, score + 14);
 
     // The door of the new game still ends it.
     ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
-    EXPECT_EQ(clip("level.total_txt")->text(), std::to_string(game()->Score));
+    EXPECT_EQ(clip("level.total_txt")->text(), std::to_string(game()->state().score));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(LevelTables, AValidTableReadsIntoTheEngineLayout) {
     EXPECT_EQ(d.recordName, "Test-04");
     EXPECT_EQ(d.views, 2);
     EXPECT_EQ(d.zoomShots, 4);
-    EXPECT_EQ(d.GME_LBLARR[2], (std::vector<std::string>{"", "a2", "", "", ""}));
+    EXPECT_EQ(d.arrowTargets[2], (std::vector<std::string>{"", "a2", "", "", ""}));
     EXPECT_EQ(d.itemsInView.at(1), std::vector<int>{3});
     EXPECT_EQ(d.copies, (std::vector<int>{1, 1, 2, 1}));
     EXPECT_EQ(d.completion[4].front().number, 5);

@@ -251,7 +251,7 @@ TEST_P(SwapGridTest, LeavingBeforeTheSolveSetsTheGridUpAgainFromTheStartTable) {
     swap(*b, a, c);
     ASSERT_NE(b->frameOf(N(), tile(a)), grid().start[a - 1]);
     b->down();
-    ASSERT_EQ(b->game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(b->game().state().openZoomShot, 0);
     b->open(N());
     for (int n = 1; n <= grid().tiles(); ++n) EXPECT_EQ(b->frameOf(N(), tile(n)), grid().start[n - 1]) << tile(n);
 }
@@ -304,7 +304,7 @@ TEST_P(SwapGridTest, AShortestSolutionPlayedThroughThePuzzleSolvesIt) {
     EXPECT_EQ(b->label(N()), "a5");
     expectSolvedThroughToTheEnd(*b);
     b->down();
-    ASSERT_EQ(b->game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(b->game().state().openZoomShot, 0);
     EXPECT_EQ(b->spot(N())->currentLabel(), "a3") << "the room look shows the solve";
 }
 
@@ -518,7 +518,7 @@ TEST(SwapGridItemStep, TheSmallGridShowsEachPlacedItemOnItsSubTarget) {
     EXPECT_TRUE(b.part(25, "s_1")->visible());
     EXPECT_FALSE(b.part(25, "s_15")->visible());
     b.down();
-    ASSERT_EQ(b.game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(b.game().state().openZoomShot, 0);
     EXPECT_TRUE(b.spot(25)->child("s_1")->visible()) << "the room look shows it too";
     EXPECT_FALSE(b.spot(25)->child("s_15")->visible());
 

@@ -111,7 +111,7 @@ TEST_P(TogglePanelTest, DownOnTheFaceDiscardsTheTilesWhereTheFaceIsASubZoom) {
     b->tapEach(N(), tile(1), 3, 0);
     b->down();
     if (!panel().registersSubZoom) {
-        EXPECT_EQ(b->game().GME_TOPCOUNT, 0);
+        EXPECT_EQ(b->game().state().openZoomShot, 0);
         return;
     }
     EXPECT_EQ(b->label(N()), "a1");
@@ -128,7 +128,7 @@ TEST_P(TogglePanelTest, ASolvedPanelOpensAtItsEndAndShowsItInTheRoom) {
     b->tap(N(), "obj" + std::to_string(prize) + "_0");
     b->wait(600);
     b->down();
-    ASSERT_EQ(b->game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(b->game().state().openZoomShot, 0);
     const std::string picture = "obj" + std::to_string(prize) + "_0";
     if (panel().level == 3) {
         EXPECT_EQ(b->spot(N())->currentLabel(), "a3");
@@ -213,7 +213,7 @@ TEST_F(SymbolStopTest, SettingUpTheFaceAgainForgetsTheFirstStop) {
     hold("a1", 15);
     b.tap(9, "c1");
     b.down();
-    ASSERT_EQ(b.game().GME_TOPCOUNT, 0) << "no sub-zoom: Down leaves the zoom shot";
+    ASSERT_EQ(b.game().state().openZoomShot, 0) << "no sub-zoom: Down leaves the zoom shot";
     b.open(9);
     hold("a2", 20);
     b.tap(9, "c2");
@@ -244,7 +244,7 @@ TEST_F(SymbolStopTest, TheHotspotAndTheItemStepLeadToTheFace) {
     EXPECT_TRUE(b.gateOpen());
     EXPECT_TRUE(b.part(9, "c1")->hasHandler(PointerEventType::Click, "start_fun"));
     b.down();
-    ASSERT_EQ(b.game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(b.game().state().openZoomShot, 0);
     EXPECT_EQ(b.roomLook(9)->currentLabel(), "a2") << "item 15 used";
 }
 
