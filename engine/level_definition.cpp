@@ -143,6 +143,16 @@ LevelDefinition readLevelDefinition(const DataNode& doc) {
     return d;
 }
 
+std::vector<int> LevelDefinition::copyFlags(int item) const {
+    std::vector<int> flags;
+    if (item < 1 || item >= int(uses.size())) return flags;
+    const List& row = uses[item];
+    if (row.size() <= 6 || !row[6].isList()) return flags;
+    const List& list = row[6].asList();
+    for (std::size_t j = 1; j < list.size(); ++j) flags.push_back(int(list[j].asNumber()));
+    return flags;
+}
+
 std::optional<LevelDefinition> loadLevelDefinition(const std::filesystem::path& file, std::string& error) {
     return loadLevelDefinition(file, file.string(), error);
 }

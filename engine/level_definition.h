@@ -51,6 +51,8 @@ struct LevelDefinition {
     ExitDoorSpec door;                                   // the zoom shot that ends the level
 
     int windows() const { return int(windowItems.size()) - 1; }
+    // The flags that placing the copies of a multi-copy item sets, in copy order.
+    std::vector<int> copyFlags(int item) const;
 };
 
 // Reads a level's data file. Returns none and sets `error` ("name: place: problem") when

@@ -32,8 +32,8 @@ std::optional<std::string> LevelController::query(const std::string& name, const
     if (name == "topcount") return std::to_string(state_.openZoomShot);
     if (name == "viewframe") return std::to_string(state_.viewFrame);
     if (name == "window") {
-        platform::Clip* window = GME_IW_CLIP.get();
-        if (!window) window = GAME_LEVEL.child("IN_WIN_PAN");
+        platform::Clip* window = window_.clip();
+        if (!window) window = levelClip_.child("IN_WIN_PAN");
         return window ? window->currentLabel() : std::string();
     }
     return std::nullopt;

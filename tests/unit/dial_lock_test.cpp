@@ -83,7 +83,7 @@ TEST_P(DialLockTest, OpensOnItsSolutionOnlyOnATapWithEveryPrecondition) {
     EXPECT_EQ(bench.label(N()), lock().faceLabel) << "the animation waits " << lock().delayMs << " ms";
     bench.wait(1);
     EXPECT_EQ(bench.game().flag(lock().solvedFlag), 1);
-    EXPECT_FALSE(bench.game().DOWN_CLIP);
+    EXPECT_FALSE(bench.game().roomViews().deeperLook());
     EXPECT_FALSE(bench.gateOpen());
 
     bench.wait(500);
@@ -183,7 +183,7 @@ TEST(DialLockItemStep, TheDialsOfL2Spot11AppearAfterItsItemStep) {
     bench.open(11);
     bench.tap(11, "clickmc");
     EXPECT_EQ(bench.label(11), "a2");
-    EXPECT_FALSE(bench.game().DOWN_CLIP) << "this lock registers no sub-zoom";
+    EXPECT_FALSE(bench.game().roomViews().deeperLook()) << "this lock registers no sub-zoom";
     // The drop of item 2 closes the gate and plays on from a2.
     bench.handler([&] {
         bench.game().DisabledFunc();

@@ -196,7 +196,7 @@ void EngineFixture::hold(std::initializer_list<int> items) {
     handler([&] {
         for (int item : items) controller_->state().pickUpMarks[item][1] = 1;
         controller_->state().heldItems.assign(items.begin(), items.end());
-        controller_->OBJ_ARRANGE_FUN();
+        controller_->inventory().arrange();
     });
 }
 

@@ -44,11 +44,11 @@ TEST_F(WindowTest, AWindowItemsPressOpensItsWindowAndNothingIsDragged) {
     EXPECT_EQ(window()->currentFrame(), 1);
     EXPECT_FALSE(window()->isPlaying());
     EXPECT_TRUE(closeButton()->visible());
-    EXPECT_EQ(game().GME_IN_WIN_NUM, 1);
-    EXPECT_TRUE(game().GME_IN_WIN_PRESSED);
+    EXPECT_EQ(game().inspectionWindow().openedWindow(), 1);
+    EXPECT_TRUE(game().inspectionWindow().openedByPress());
     EXPECT_EQ(entries, 1) << "the window's content is bound and enters once";
-    EXPECT_FALSE(game().PAN_PRESSED);
-    EXPECT_FALSE(level()->hasHandler(PointerEventType::Release, "PAN_UP_FUN"));
+    EXPECT_FALSE(game().itemDrag().dragging());
+    EXPECT_FALSE(level()->hasHandler(PointerEventType::Release, "dropItem"));
     EXPECT_TRUE(icon(kWindowItem1)->visible());
     EXPECT_EQ(proxy()->x(), 1000);
     release(slotPoint(0));
@@ -61,17 +61,17 @@ TEST_F(WindowTest, WhileAWindowShowsOnlyItsOwnItemCountsAndClosingEmptiesIt) {
 
     pressSlot(0);
     EXPECT_EQ(window()->currentFrame(), 2) << "another window item changes nothing";
-    EXPECT_EQ(game().GME_IN_WIN_NUM, 0);
-    EXPECT_FALSE(game().GME_IN_WIN_PRESSED);
+    EXPECT_EQ(game().inspectionWindow().openedWindow(), 0);
+    EXPECT_FALSE(game().inspectionWindow().openedByPress());
 
     tap("CloseBtn");
     EXPECT_EQ(window()->currentLabel(), "empty");
     EXPECT_FALSE(closeButton()->visible());
-    EXPECT_EQ(game().GME_IN_WIN_NUM, 0);
+    EXPECT_EQ(game().inspectionWindow().openedWindow(), 0);
 
     pressSlot(0);
     EXPECT_EQ(window()->currentFrame(), 1);
-    EXPECT_EQ(game().GME_IN_WIN_NUM, 1);
+    EXPECT_EQ(game().inspectionWindow().openedWindow(), 1);
 }
 
 TEST_F(WindowTest, TheWindowOutlastsARoomTurnAndItsItemBringsBackTheCloseButton) {
@@ -95,7 +95,7 @@ TEST_F(WindowTest, NothingOpensWhileTheHomeConfirmationShows) {
     pressSlot(0);
     EXPECT_EQ(window()->currentLabel(), "empty");
     EXPECT_FALSE(closeButton()->visible());
-    EXPECT_EQ(game().GME_IN_WIN_NUM, 0);
+    EXPECT_EQ(game().inspectionWindow().openedWindow(), 0);
 }
 
 TEST_F(WindowTest, ContentFollowsTheCloseUpPatternAndItsLastFindTakesTheWindowItemAway) {
@@ -172,7 +172,7 @@ TEST_P(WindowRuleTest, RemovesTheWindowItemOnlyWhenEveryEntryIsSatisfied) {
     pressSlot(0);
     handler([&] {
         for (auto [item, copy] : c.taken) game().state().pickUpMarks[item][copy] = 1;
-        game().IN_WIN_OBJ_FUN();
+        game().inspectionWindow().removeItemOnceEmptied();
     });
     EXPECT_EQ(holds(kWindowItem1), !c.removesWindowItem);
     EXPECT_EQ(window()->currentFrame(), 1);

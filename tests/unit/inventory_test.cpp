@@ -49,7 +49,7 @@ TEST_F(InventoryTest, LevelStartArmsEveryIconAtItsAuthoredRestPosition) {
         EXPECT_EQ(md->count, 0);
         EXPECT_EQ(md->dx, kRestX);
         EXPECT_EQ(md->dy, restY(n));
-        EXPECT_TRUE(md->hasHandler(platform::PointerEventType::Press, "PAN_DOWN_FUN"));
+        EXPECT_TRUE(md->hasHandler(platform::PointerEventType::Press, "startDrag"));
         EXPECT_EQ(countLabel(n), "(hidden)");
     }
     EXPECT_TRUE(game().state().heldItems.empty());
@@ -104,8 +104,8 @@ TEST_F(InventoryTest, AnItemAlreadyPickedUpIsHiddenEachTimeItsContainerIsShown) 
     openZoomShot(1);
     EXPECT_FALSE(pickUp(3)->visible());
     EXPECT_TRUE(pickUp(4)->visible());
-    EXPECT_TRUE(pickUp(4)->hasHandler(platform::PointerEventType::Click, "S_CLIP_FUN"));
-    EXPECT_FALSE(pickUp(3)->hasHandler(platform::PointerEventType::Click, "S_CLIP_FUN"));
+    EXPECT_TRUE(pickUp(4)->hasHandler(platform::PointerEventType::Click, "pickUp"));
+    EXPECT_FALSE(pickUp(3)->hasHandler(platform::PointerEventType::Click, "pickUp"));
 }
 
 TEST_F(InventoryTest, RemovalClosesTheGapAndSendsTheIconToItsRestPosition) {
@@ -125,7 +125,7 @@ TEST_F(InventoryTest, ArrangementFollowsTheHeldListNotTheItemNumbers) {
     startNewGame();
     handler([&] {
         game().state().heldItems = {7, 2, 5};
-        game().OBJ_ARRANGE_FUN();
+        game().inventory().arrange();
     });
     EXPECT_THAT(icon(7), IsAt(kSlotX, slotY(0)));
     EXPECT_THAT(icon(2), IsAt(kSlotX, slotY(1)));
@@ -226,7 +226,7 @@ TEST_F(MultiCopyTest, ArrangementShowsTheCountWhileACopyIsStillToBeUsed) {
         game().state().copiesInHand = 2;
         game().state().heldItems = {kCopiesItem};
         game().setFlag(11);
-        game().OBJ_ARRANGE_FUN();
+        game().inventory().arrange();
     });
     EXPECT_EQ(countLabel(kCopiesItem), "2");
 
@@ -234,7 +234,7 @@ TEST_F(MultiCopyTest, ArrangementShowsTheCountWhileACopyIsStillToBeUsed) {
     handler([&] {
         game().setFlag(12);
         game().setFlag(13);
-        game().OBJ_ARRANGE_FUN();
+        game().inventory().arrange();
     });
     EXPECT_EQ(countLabel(kCopiesItem), "(hidden)") << "every copy used";
 }
@@ -246,7 +246,7 @@ TEST_F(InventoryTest, HeldListRebuildTakesPickedItemsNewestNumberFirstWithCopyCo
         game().state().pickUpMarks[2][1] = 1;
         game().state().pickUpMarks[5][1] = 1;
         game().state().pickUpMarks[kCopiesItem] = {0, 1, 0, 1};
-        game().OBJECT_PROC_FUN();
+        game().inventory().gatherHeldItems();
     });
     EXPECT_EQ(game().state().heldItems, std::vector<int>({kCopiesItem, 5, 2}));
     EXPECT_EQ(icon(kCopiesItem)->count, 2);

@@ -31,7 +31,7 @@ public:
     // Presses and releases the icon in `slot` (a window item's opens its window).
     void pressSlot(int slot) { tapAt(slotPoint(slot)); }
     bool proxyParked() const { return proxy()->currentFrame() == 1 && proxy()->x() == 1000 && proxy()->y() == 0; }
-    bool dragHandlersRegistered() const { return level()->hasHandler(PointerEventType::Release, "PAN_UP_FUN"); }
+    bool dragHandlersRegistered() const { return level()->hasHandler(PointerEventType::Release, "dropItem"); }
     bool holds(int item) const {
         const auto& held = game().state().heldItems;
         return std::find(held.begin(), held.end(), item) != held.end();
@@ -76,8 +76,8 @@ TEST_F(DragTest, PressStartsADragAndTheProxyCoversFourFifthsOfTheWayEachFrame) {
     begin();
     Point start = slotPoint(0);
     press(start);
-    EXPECT_TRUE(game().PAN_PRESSED);
-    EXPECT_EQ(game().GME_DRAG_CLIP.get(), icon(kItem));
+    EXPECT_TRUE(game().itemDrag().dragging());
+    EXPECT_EQ(game().itemDrag().pressedIcon().get(), icon(kItem));
     EXPECT_EQ(proxy()->currentFrame(), kItem);
     EXPECT_THAT(proxy(), IsAt(start.x, start.y));
     EXPECT_FALSE(icon(kItem)->visible());
@@ -90,7 +90,7 @@ TEST_F(DragTest, PressStartsADragAndTheProxyCoversFourFifthsOfTheWayEachFrame) {
     EXPECT_NEAR(proxy()->x(), 335 + 0.04 * (start.x - 335), 1e-9);
 
     release({335, 195});
-    EXPECT_FALSE(game().PAN_PRESSED);
+    EXPECT_FALSE(game().itemDrag().dragging());
     EXPECT_TRUE(proxyParked());
     EXPECT_FALSE(dragHandlersRegistered());
     move({300, 300});
@@ -105,7 +105,7 @@ TEST_F(DragTest, PressDoesNothingForAnItemWithAnEmptyRowOrWhileHomeIsOpen) {
     auto expectNoDrag = [&](int slot) {
         SCOPED_TRACE(slot);
         press(slotPoint(slot));
-        EXPECT_FALSE(game().PAN_PRESSED);
+        EXPECT_FALSE(game().itemDrag().dragging());
         EXPECT_FALSE(dragHandlersRegistered());
         EXPECT_THAT(proxy(), IsAt(1000, 0));
         EXPECT_TRUE(icon(game().state().heldItems[slot])->visible());
@@ -123,7 +123,7 @@ TEST_F(DragTest, AMultiCopyIconStaysInItsSlotUnlessTheLastCopyIsDragged) {
     begin();
     handler([&] { game().state().copiesInHand = 2; });
     press(slotPoint(0));
-    EXPECT_TRUE(game().PAN_PRESSED);
+    EXPECT_TRUE(game().itemDrag().dragging());
     EXPECT_TRUE(icon(kItem)->visible());
     release(slotPoint(0));
 
@@ -142,7 +142,7 @@ TEST_P(DragEdgeTest, ReachingTheEdgeOfTheRoomCancelsAndTheLaterReleaseUsesNothin
     press(slotPoint(0));
     move(GetParam());
     frames(10);
-    EXPECT_FALSE(game().PAN_PRESSED);
+    EXPECT_FALSE(game().itemDrag().dragging());
     EXPECT_TRUE(proxyParked());
     EXPECT_TRUE(icon(kItem)->visible());
     EXPECT_TRUE(dragHandlersRegistered()) << "until the release";
@@ -164,7 +164,7 @@ TEST_F(DragTest, AProxyThatApproachesButStaysInsideTheAreaKeepsTheDrag) {
     press(slotPoint(0));
     move({799.9, 479.9});
     frames(30);
-    EXPECT_TRUE(game().PAN_PRESSED);
+    EXPECT_TRUE(game().itemDrag().dragging());
     release({799.9, 479.9});
 }
 

@@ -39,7 +39,7 @@ TEST_F(FinalPageTest, ShowsTheScoreAndEndsPlayTheSameWayWhenRunTwice) {
         adClip()->gotoAndStop("a2");
         adClip()->setVisible(false);
     });
-    ASSERT_TRUE(icon(3)->hasHandler(PointerEventType::Press, "PAN_DOWN_FUN"));
+    ASSERT_TRUE(icon(3)->hasHandler(PointerEventType::Press, "startDrag"));
     const int stops = shell.sound.stops();
     const int preloads = shell.interstitialPreloads;
 
@@ -69,7 +69,7 @@ TEST_F(FinalPageTest, EndOfPlayDisarmsTheItemIcons) {
     handler([&] { game().REMOVE_LIST(); });
     for (int item = 1; item <= engine_test::kItems; ++item) {
         SCOPED_TRACE(item);
-        EXPECT_FALSE(icon(item)->hasHandler(PointerEventType::Press, "PAN_DOWN_FUN"));
+        EXPECT_FALSE(icon(item)->hasHandler(PointerEventType::Press, "startDrag"));
         EXPECT_FALSE(icon(item)->buttonMode());
     }
     // Play has stopped before any page changes: the room view stays, the timers do not.
@@ -294,7 +294,7 @@ TEST_F(DoorBench, Level3sLockIsACloserLookThatDownLeavesWithoutClosingTheZoomSho
     // After the drop nothing can be touched until the level's end opens the input again.
     ASSERT_NO_FATAL_FAILURE(dropLockItem(spec));
     ASSERT_TRUE(runUntil([&] { return lockLabel(12) == "a3"; }));
-    EXPECT_FALSE(game()->DOWN_CLIP);
+    EXPECT_FALSE(game()->roomViews().deeperLook());
     bool everOpen = false;
     ASSERT_TRUE(runUntil([&] {
         if (onFinalPage()) return true;

@@ -302,8 +302,8 @@ TEST_P(InterfaceWalkTest, DecidesWhetherPlayIsPaused) {
     network.offersList = c.offersList;
     network.links = c.links;
     network.change();
-    EXPECT_EQ(game()->hasWifi, c.connectedAfter);
-    EXPECT_FALSE(game()->hasMobile);
+    EXPECT_EQ(game()->overlays().hasWifi(), c.connectedAfter);
+    EXPECT_FALSE(game()->overlays().hasMobile());
     EXPECT_EQ(switches().gameInterPause, !c.connectedAfter);
 }
 

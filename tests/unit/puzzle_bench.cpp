@@ -135,7 +135,7 @@ void PuzzleBench::hold(const std::vector<int>& items) {
             controller_->state().pickUpMarks[*it][1] = 1;
             controller_->state().heldItems.insert(controller_->state().heldItems.begin(), *it);
         }
-        controller_->OBJ_ARRANGE_FUN();
+        controller_->inventory().arrange();
     });
 }
 
@@ -146,7 +146,7 @@ bool PuzzleBench::held(int item) const {
 
 bool PuzzleBench::offered(int zoomShot, int item) const {
     platform::Clip* pickUp = part(zoomShot, "obj" + std::to_string(item) + "_0");
-    return pickUp && pickUp->visible() && pickUp->hasHandler(platform::PointerEventType::Click, "S_CLIP_FUN");
+    return pickUp && pickUp->visible() && pickUp->hasHandler(platform::PointerEventType::Click, "pickUp");
 }
 
 }  // namespace puzzle_test

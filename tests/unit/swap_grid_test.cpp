@@ -493,7 +493,7 @@ TEST(SwapGridItemStep, TheHotspotWaitsForTheItemStepWhichLeadsToTheFace) {
         EXPECT_EQ(b.label(n), "a1");
         b.tap(n, "clickmc");
         EXPECT_EQ(b.label(n), "a2");
-        EXPECT_TRUE(b.game().DOWN_CLIP);
+        EXPECT_TRUE(b.game().roomViews().deeperLook());
         b.down();
         EXPECT_EQ(b.label(n), "a1") << "Down leaves the deeper look";
         b.tap(n, "clickmc");
@@ -503,7 +503,7 @@ TEST(SwapGridItemStep, TheHotspotWaitsForTheItemStepWhichLeadsToTheFace) {
             b.game().DisabledFunc();
             b.closeUp(n)->gotoAndPlay(3);
         });
-        EXPECT_FALSE(b.game().DOWN_CLIP);
+        EXPECT_FALSE(b.game().roomViews().deeperLook());
         EXPECT_FALSE(b.gateOpen());
         b.wait(200);
         EXPECT_EQ(b.label(n), "a4");

@@ -59,7 +59,7 @@ protected:
         b.wait(1);
         EXPECT_EQ(b.label(N()), "a3");
         EXPECT_EQ(b.game().flag(panel().solvedFlag), 1);
-        EXPECT_FALSE(b.game().DOWN_CLIP);
+        EXPECT_FALSE(b.game().roomViews().deeperLook());
         EXPECT_FALSE(b.gateOpen());
         b.wait(400);
         EXPECT_EQ(b.label(N()), "a4");
@@ -231,7 +231,7 @@ TEST_F(SymbolStopTest, TheHotspotAndTheItemStepLeadToTheFace) {
     b.tap(9, "clickmc");
     EXPECT_EQ(b.game().flag(26), 1);
     EXPECT_EQ(b.label(9), "a2");
-    EXPECT_FALSE(b.game().DOWN_CLIP);
+    EXPECT_FALSE(b.game().roomViews().deeperLook());
     // The drop of item 15 sets flag 27, closes the gate and plays on from a2.
     b.handler([&] {
         b.game().setFlag(27);
