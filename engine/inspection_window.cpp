@@ -108,7 +108,7 @@ void InspectionWindow::removeItemOnceEmptied() {
             satisfied += copyTaken(state_, rule.values[i].asText()) ? 1 : 0;
         // Entries of any other kind are never satisfied.
     }
-    if (satisfied != 0 && satisfied == rule.kinds.size()) level_.OBJECT_SPLICE_FUN(definition_.windowItems[w]);
+    if (satisfied != 0 && satisfied == rule.kinds.size()) level_.removeItem(definition_.windowItems[w]);
 }
 
 }  // namespace engine

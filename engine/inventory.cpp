@@ -129,7 +129,7 @@ void Inventory::pickUp(PointerEvent& e) {
 
 void Inventory::landed(platform::ClipRef proxy) {
     proxy.setPosition(kProxyParkedAfterFlyIn.x, kProxyParkedAfterFlyIn.y);
-    level_.EnabledFunc();
+    level_.openInputGate();
     arrange();
 }
 
@@ -147,7 +147,7 @@ void Inventory::pickUpCopy(PointerEvent& e) {
         md->setVisible(true);
         window_.removeItemOnceEmptied();
         state_.heldItems.insert(state_.heldItems.begin(), item);
-        level_.DisabledFunc();
+        level_.closeInputGate();
         proxy_.setVisible(true);
         platform::ClipRef proxy = proxy_;
         flyIn(e, item, [this, proxy, item] { landedCopy(proxy, item); });
@@ -164,7 +164,7 @@ void Inventory::pickUpCopy(PointerEvent& e) {
 
 void Inventory::landedCopy(platform::ClipRef proxy, int item) {
     proxy.setPosition(kProxyParkedAfterFlyIn.x, kProxyParkedAfterFlyIn.y);
-    level_.EnabledFunc();
+    level_.openInputGate();
     showCopyCount(icon(item), state_.copiesInHand);
     arrange();
 }
@@ -218,17 +218,17 @@ void Inventory::gatherHeldItems() {
 void Inventory::nextPage(PointerEvent&) {
     platform::Clip* content = panel_.get();
     if (!content || content->y() <= kLastPageY) return;
-    level_.DisabledFunc();
+    level_.closeInputGate();
     services().stage.tweens().start(owner_, content, TweenProperty::Y, content->y() - kScrollStep, kScrollMs,
-                                    Easing::Linear, [this] { level_.EnabledFunc(); });
+                                    Easing::Linear, [this] { level_.openInputGate(); });
 }
 
 void Inventory::previousPage(PointerEvent&) {
     platform::Clip* content = panel_.get();
     if (!content || content->y() >= 0) return;
-    level_.DisabledFunc();
+    level_.closeInputGate();
     services().stage.tweens().start(owner_, content, TweenProperty::Y, content->y() + kScrollStep, kScrollMs,
-                                    Easing::Linear, [this] { level_.EnabledFunc(); });
+                                    Easing::Linear, [this] { level_.openInputGate(); });
 }
 
 }  // namespace engine

@@ -98,7 +98,7 @@ bool ItemUse::playZoomShotEntry(const List& row, std::size_t flagsAt, bool testF
         platform::Clip* closeUp = zoomDropTarget(numberAt(shots, i), textAt(labels, i), f, testFlag);
         if (!closeUp) return false;
         state_.setFlag(f);
-        level_.DisabledFunc();
+        level_.closeInputGate();
         playOn(closeUp);
         return true;
     });
@@ -113,7 +113,7 @@ bool ItemUse::playWindowEntry(const List& row, std::size_t flagsAt, bool testFla
         platform::Clip* content = windowDropTarget(numberAt(windows, i), textAt(labels, i), f, testFlag);
         if (!content) return false;
         state_.setFlag(f);
-        level_.DisabledFunc();
+        level_.closeInputGate();
         playOn(content);
         return true;
     });
@@ -154,7 +154,7 @@ void ItemUse::roomViewDrop(const List& row, int item) {
         platform::Clip* hit = spot->child("hitMc");
         if (!hit || !proxy->overlaps(*hit) || !window_.empty() || state_.flag(f) != 0) return false;
         state_.setFlag(f);
-        level_.DisabledFunc();
+        level_.closeInputGate();
         playOn(spot);
         return true;
     });
@@ -178,7 +178,7 @@ void ItemUse::multiCopyDrop(const List& row, int item) {
         if (platform::Clip* marker = closeUp->child(prefix + std::to_string(i))) marker->setVisible(true);
         if (allSet(state_, flags)) {
             state_.setFlag(completionFlag);
-            level_.DisabledFunc();
+            level_.closeInputGate();
             playOn(closeUp);
             showIcon();
         }
@@ -207,7 +207,7 @@ void ItemUse::subTargetDrop(const List& row, int item) {
         platform::Clip* sub = closeUp ? closeUp->child(subTarget) : nullptr;
         if (!sub || sub->currentLabel() != textAt(subLabels, i)) return false;
         state_.setFlag(f);
-        level_.DisabledFunc();
+        level_.closeInputGate();
         playOn(sub);
         return true;
     });
@@ -235,7 +235,7 @@ void ItemUse::placementDrop(const List& row, int item) {
         }
         if (allSet(state_, groupFlags)) {
             state_.setFlag(numberAt(completionFlags, i));
-            level_.DisabledFunc();
+            level_.closeInputGate();
             playOn(closeUp);
         }
         return true;

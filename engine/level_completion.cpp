@@ -56,7 +56,7 @@ void LevelCompletion::showFinalPage() {
     // This is also the frame action of FinalPage, so arriving there has run it once already.
     level->gotoAndStop("FinalPage");
     if (platform::Clip* total = level->child("total_txt")) total->setText(std::to_string(state_.score));
-    level_.EnabledFunc();
+    level_.openInputGate();
     resetGame_();
     platform::ClipRef adClip = shell().ADSCLIP();
     adClip.gotoAndStop("a1");

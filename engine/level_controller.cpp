@@ -127,14 +127,14 @@ void LevelController::loadSavedGame() {
 
 // ---- what content and puzzles use ----
 
-void LevelController::DisabledFunc() {
+void LevelController::closeInputGate() {
     if (platform::Clip* root = rootClip()) {
         root->setMouseEnabled(false);
         root->setMouseChildren(false);
     }
 }
 
-void LevelController::EnabledFunc() {
+void LevelController::openInputGate() {
     if (platform::Clip* root = rootClip()) {
         root->setMouseEnabled(true);
         root->setMouseChildren(true);

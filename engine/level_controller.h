@@ -47,8 +47,8 @@ public:
     // ---- what content and puzzles use ----
     int flag(int n) const override { return state_.flag(n); }
     void setFlag(int n) override { state_.setFlag(n); }
-    void DisabledFunc() override;
-    void EnabledFunc() override;
+    void closeInputGate() override;
+    void openInputGate() override;
     platform::TimerId after(double ms, std::function<void()> fn) override;
     void onTap(platform::Clip* clip, const std::string& name,
                std::function<void(platform::PointerEvent&)> handler) override;
@@ -60,16 +60,16 @@ public:
     void tween(platform::Clip* clip, platform::TweenProperty property, double to, double ms, platform::Easing easing,
                std::function<void()> done = {}) override;
     bool taken(int item) const override { return state_.taken(item); }
-    void SINGLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items) override {
+    void offerItems(platform::Clip* container, const std::vector<int>& items) override {
         inventory_.offerItems(container, items);
     }
-    void MULTIPLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items,
+    void offerCopies(platform::Clip* container, const std::vector<int>& items,
                                   const std::vector<std::vector<int>>& copies) override {
         inventory_.offerCopies(container, items, copies);
     }
-    void OBJECT_SPLICE_FUN(int item) override { inventory_.removeItem(item); }
+    void removeItem(int item) override { inventory_.removeItem(item); }
     void showIcon(int item) override;
-    void DOWN_SET_FUN() override { views_.goBack(); }
+    void goBack() override { views_.goBack(); }
     void setSubZoom(platform::ClipRef closeUp) override { views_.setDeeperLook(std::move(closeUp)); }
     void clearSubZoom() override { views_.clearDeeperLook(); }
     void exitDoorOpened() override { completion_.doorOpened(); }

@@ -54,7 +54,7 @@ void setUpButtons(const std::shared_ptr<Panel>& p, engine::LevelOperations& leve
 
 // The release step (checkfun18 and its namesakes), 300 ms after every tap.
 void release(const std::shared_ptr<Panel>& p, engine::LevelOperations& level) {
-    level.EnabledFunc();
+    level.openInputGate();
     if (p->table.pressedGlow)
         if (platform::Clip* last = p->state.orderClip.get()) last->setGlow(std::nullopt);
 }
@@ -66,7 +66,7 @@ void tap(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platfo
     OrderState& s = p->state;
     engine::LevelOperations* lv = &level;
     s.orderClip = button;
-    level.DisabledFunc();
+    level.closeInputGate();
     level.after(t.releaseDelayMs, [p, lv] { release(p, *lv); });
     if (t.pressedFrame) button->gotoAndStop(2);
     if (t.pressedGlow) button->setGlow(p->glow);
@@ -77,9 +77,9 @@ void tap(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platfo
         ++s.orderCount;
     } else if (t.restartsOnWrongTap) {
         // Z_5_CLIP_ResetFun3: the sequence starts over once the pressed look has shown.
-        level.DisabledFunc();
+        level.closeInputGate();
         level.after(t.restartDelayMs, [p, lv, closeUpRef] {
-            lv->EnabledFunc();
+            lv->openInputGate();
             setUpButtons(p, *lv, closeUpRef);
         });
     }
@@ -87,8 +87,8 @@ void tap(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platfo
 
     platform::Clip* closeUp = closeUpRef.get();
     for (int i = 1; i <= t.buttons; ++i) level.offTap(buttonOf(closeUp, i), t.clickHandler);
-    level.DisabledFunc();
-    if (t.consumedItem) level.OBJECT_SPLICE_FUN(t.consumedItem);
+    level.closeInputGate();
+    if (t.consumedItem) level.removeItem(t.consumedItem);
     if (t.solvedFlagAtTap) level.setFlag(t.solvedFlag);
     level.after(t.solveDelayMs, [closeUpRef, label = t.solvedLabel] { closeUpRef.gotoAndPlay(label); });
 }

@@ -23,7 +23,7 @@ void twoTargetTest(engine::LevelOperations& level, const TwoTargetItem& item, in
     if (!spot) return;
     if (level.flag(item.first.useFlag) == 1 && level.flag(item.second.useFlag) == 1 && level.flag(spot->guardFlag) == 0) {
         level.setFlag(spot->guardFlag);
-        level.OBJECT_SPLICE_FUN(item.item);
+        level.removeItem(item.item);
         return;
     }
     level.showIcon(item.item);

@@ -241,7 +241,7 @@ TEST(ClickOrderVariants, L3Spot22OrderSetsItsSolvedFlagOnItsSolvedLabelAfterTheI
     // The drop of item 4 sets flag 30, closes the gate and plays on from a2.
     b.handler([&] {
         b.game().setFlag(30);
-        b.game().DisabledFunc();
+        b.game().closeInputGate();
         b.closeUp(22)->gotoAndPlay(3);
     });
     EXPECT_FALSE(b.game().roomViews().deeperLook()) << "the item step clears the sub-zoom";

@@ -29,7 +29,7 @@ protected:
     const DialLock& lock() const { return GetParam(); }
     int N() const { return lock().zoomShot; }
     std::string dial(int i) const { return "c" + std::to_string(i); }
-    std::string handlerName() const { return "NUM_CHANGE_FUN_" + std::to_string(N()); }
+    std::string handlerName() const { return "turnDial" + std::to_string(N()); }
 
     // Opens the zoom shot and taps the hotspot; the item step, where the lock has one, is
     // already done.
@@ -186,7 +186,7 @@ TEST(DialLockItemStep, TheDialsOfL2Spot11AppearAfterItsItemStep) {
     EXPECT_FALSE(bench.game().roomViews().deeperLook()) << "this lock registers no sub-zoom";
     // The drop of item 2 closes the gate and plays on from a2.
     bench.handler([&] {
-        bench.game().DisabledFunc();
+        bench.game().closeInputGate();
         bench.closeUp(11)->gotoAndPlay(3);
     });
     EXPECT_EQ(bench.game().flag(6), 1);
@@ -194,7 +194,7 @@ TEST(DialLockItemStep, TheDialsOfL2Spot11AppearAfterItsItemStep) {
     EXPECT_EQ(bench.label(11), "a4");
     EXPECT_TRUE(bench.gateOpen()) << "the dial face opens the gate";
     ASSERT_NE(bench.part(11, "c1"), nullptr);
-    EXPECT_TRUE(bench.part(11, "c1")->hasHandler(platform::PointerEventType::Click, "NUM_CHANGE_FUN_11"));
+    EXPECT_TRUE(bench.part(11, "c1")->hasHandler(platform::PointerEventType::Click, "turnDial11"));
     bench.down();
     ASSERT_EQ(bench.game().state().openZoomShot, 0);
     EXPECT_EQ(bench.roomLook(11)->currentLabel(), "a2") << "item used, lock still closed";

@@ -143,7 +143,7 @@ TEST_F(WindowTest, CopiesFoundInsideCountForTheRuleWhetherOrNotTheyFlyIn) {
     engine::WindowContent inside = restingWindow(1);
     inside.labels[0].second = [](engine::ZoomContext& c) {
         c.closeUp.gotoAndStop("a1");
-        c.level.MULTIPLE_OBJECT_PROC_FUN(c.closeUp.get(), {kCopiesItem}, {{1, 2}});
+        c.level.offerCopies(c.closeUp.get(), {kCopiesItem}, {{1, 2}});
     };
     begin({inside}, {kWindowItem1});
     pressSlot(0);

@@ -91,7 +91,7 @@ TEST_F(InventoryTest, SinglePickUpFliesToThePanelAndTakesSlotZeroOnlyWhenItLands
 TEST_F(InventoryTest, EndOfFlyInOpensTheInputGateEvenIfSomethingClosedIt) {
     openOffering({3});
     tapPickUp(3);
-    handler([&] { game().DisabledFunc(); });
+    handler([&] { game().closeInputGate(); });
     wait(520);
     EXPECT_TRUE(gateOpen());
 }
@@ -111,13 +111,13 @@ TEST_F(InventoryTest, AnItemAlreadyPickedUpIsHiddenEachTimeItsContainerIsShown) 
 TEST_F(InventoryTest, RemovalClosesTheGapAndSendsTheIconToItsRestPosition) {
     startNewGame();
     hold({5, 4, 3});
-    handler([&] { game().OBJECT_SPLICE_FUN(5); });
+    handler([&] { game().removeItem(5); });
     EXPECT_EQ(game().state().heldItems, std::vector<int>({4, 3}));
     EXPECT_THAT(icon(5), IsAt(kRestX, restY(5)));
     EXPECT_THAT(icon(4), IsAt(kSlotX, slotY(0)));
     EXPECT_THAT(icon(3), IsAt(kSlotX, slotY(1)));
 
-    handler([&] { game().OBJECT_SPLICE_FUN(7); });  // not held
+    handler([&] { game().removeItem(7); });  // not held
     EXPECT_EQ(game().state().heldItems, std::vector<int>({4, 3}));
 }
 
@@ -175,7 +175,7 @@ protected:
         engine::ZoomShotContent spot = restingSpot(1);
         spot.closeUp[0].second = engine::steps::all(
             {engine::steps::stopOn("a1"), [](engine::ZoomContext& c) {
-                 c.level.MULTIPLE_OBJECT_PROC_FUN(c.closeUp.get(), {kCopiesItem}, {{1, 2, 3}});
+                 c.level.offerCopies(c.closeUp.get(), {kCopiesItem}, {{1, 2, 3}});
              }});
         startNewGame({{spot}, {}});
         openZoomShot(1);

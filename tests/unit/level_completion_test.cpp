@@ -181,7 +181,7 @@ protected:
         ASSERT_NE(l, nullptr) << "the lock's zoom shot is not open";
         handler([&] {
             game()->setFlag(spec.lockFlag);
-            game()->DisabledFunc();
+            game()->closeInputGate();
             l->gotoAndPlay(l->currentFrame() + 1);
         });
     }

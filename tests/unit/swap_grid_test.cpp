@@ -108,7 +108,7 @@ TEST_P(SwapGridTest, TheFaceShowsTheStartTableWithEveryTileLive) {
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->currentFrame(), grid().start[n - 1]) << tile(n);
         EXPECT_EQ(t->num, n);
-        EXPECT_TRUE(t->hasHandler(PointerEventType::Click, "Z_" + std::to_string(N()) + "_CLIP_fun1"));
+        EXPECT_TRUE(t->hasHandler(PointerEventType::Click, "Z_" + std::to_string(N()) + "_CLIP_pickTile"));
     }
 }
 
@@ -500,7 +500,7 @@ TEST(SwapGridItemStep, TheHotspotWaitsForTheItemStepWhichLeadsToTheFace) {
         // The step: the item's drop sets the step flag, closes the gate and plays on.
         b.handler([&] {
             b.game().setFlag(g->itemStep.flag);
-            b.game().DisabledFunc();
+            b.game().closeInputGate();
             b.closeUp(n)->gotoAndPlay(3);
         });
         EXPECT_FALSE(b.game().roomViews().deeperLook());
@@ -529,7 +529,7 @@ TEST(SwapGridItemStep, TheSmallGridShowsEachPlacedItemOnItsSubTarget) {
     // Back on the waiting label after a placement that left the gate closed.
     b.tap(25, "clickmc");
     b.handler([&] {
-        b.game().DisabledFunc();
+        b.game().closeInputGate();
         b.closeUp(25)->gotoAndStop(1);
         b.closeUp(25)->gotoAndStop(2);
     });

@@ -31,7 +31,7 @@ protected:
     const TogglePanel& panel() const { return GetParam(); }
     int N() const { return panel().zoomShot; }
     std::string tile(int i) const { return "c" + std::to_string(i); }
-    std::string handlerName() const { return "CLICK_Z_" + std::to_string(N()) + "_CLIP_FUNCTION"; }
+    std::string handlerName() const { return "stepTile" + std::to_string(N()); }
 
     std::unique_ptr<PuzzleBench> bench() {
         return std::make_unique<PuzzleBench>(panel().level, std::vector{puzzles::togglePanelSpot(panel())});
@@ -235,14 +235,14 @@ TEST_F(SymbolStopTest, TheHotspotAndTheItemStepLeadToTheFace) {
     // The drop of item 15 sets flag 27, closes the gate and plays on from a2.
     b.handler([&] {
         b.game().setFlag(27);
-        b.game().DisabledFunc();
+        b.game().closeInputGate();
         b.closeUp(9)->gotoAndPlay(3);
     });
     EXPECT_FALSE(b.gateOpen());
     b.wait(200);
     EXPECT_EQ(b.label(9), "a4");
     EXPECT_TRUE(b.gateOpen());
-    EXPECT_TRUE(b.part(9, "c1")->hasHandler(PointerEventType::Click, "start_fun"));
+    EXPECT_TRUE(b.part(9, "c1")->hasHandler(PointerEventType::Click, "stopSymbol"));
     b.down();
     ASSERT_EQ(b.game().state().openZoomShot, 0);
     EXPECT_EQ(b.roomLook(9)->currentLabel(), "a2") << "item 15 used";

@@ -52,7 +52,7 @@ protected:
         b.handler([&] {
             b.game().setFlag(spot.useFlag);
             b.icon(item().item)->setVisible(false);
-            b.game().DisabledFunc();
+            b.game().closeInputGate();
             b.closeUp(spot.zoomShot)->gotoAndPlay(2);
         });
         b.wait(200);
