@@ -179,10 +179,11 @@ void Inventory::arrange() {
         if (!md || !slot) continue;
         md->setPosition(slot->x(), slot->y());
         if (state_.pickUpMarks[item].size() <= 2) continue;
-        // A multi-copy item shows its count while a copy is still to be used.
-        const std::vector<int> copyFlags = definition_.copyFlags(item);
-        for (std::size_t j = 1; j < state_.pickUpMarks[item].size() && j <= copyFlags.size(); ++j)
-            if (state_.flag(copyFlags[j - 1]) == 0) {
+        // A multi-copy item shows its count while a copy is still to be placed.
+        const ItemUseRule* use = definition_.use(item);
+        if (!use || use->kind != ItemUseRule::Kind::SeveralCopies) continue;
+        for (std::size_t j = 1; j < state_.pickUpMarks[item].size() && j <= use->targets.size(); ++j)
+            if (state_.flag(use->targets[j - 1].flag) == 0) {
                 showCopyCount(md, state_.copiesInHand);
                 break;
             }

@@ -2,182 +2,168 @@
 
 namespace engine {
 
+using Kind = ItemUseRule::Kind;
+
 namespace {
 
-// A use row is read by position; lists inside it are 1-based with a placeholder.
-bool holds(const List& row, std::size_t at, int value) {
-    return at < row.size() && row[at].isNumber() && row[at].asNumber() == value;
-}
-
-const List& listAt(const List& row, std::size_t at) {
-    static const List none;
-    return at < row.size() && row[at].isList() ? row[at].asList() : none;
-}
-
-int entryCount(const List& list) { return list.empty() ? 0 : int(list.size()) - 1; }
-
-int numberAt(const List& list, int i) { return i >= 1 && i < int(list.size()) ? int(list[i].asNumber()) : 0; }
-
-std::string textAt(const List& list, int i) { return i >= 1 && i < int(list.size()) ? list[i].asText() : std::string(); }
+constexpr const char* kDropArea = "hitMc";
 
 // Plays a clip on from the frame after the one it rests on.
 void playOn(platform::Clip* clip) { clip->gotoAndPlay(clip->currentFrame() + 1); }
 
-bool allSet(const LevelState& state, const List& flags) {
-    for (int i = 1; i <= entryCount(flags); ++i)
-        if (state.flag(numberAt(flags, i)) != 1) return false;
-    return true;
-}
+std::string subTargetName(int item) { return "s_" + std::to_string(item); }
 
 }  // namespace
 
 ItemUse::ItemUse(const LevelParts& parts, RoomViews& views, Inventory& inventory, InspectionWindow& window)
     : LevelComponent(parts), views_(views), inventory_(inventory), window_(window) {}
 
-bool ItemUse::hasUse(int item) const { return definition_.uses[item].size() > 1; }
+bool ItemUse::hasUse(int item) const { return definition_.use(item) != nullptr; }
 
 void ItemUse::drop(const platform::ClipRef& icon) {
     icon_ = icon;
     platform::Clip* md = icon_.get();
     if (!md) return;
-    const List& row = definition_.uses[md->num];
-    if (holds(row, 1, 1)) dropOnZoomShots(row);
-    else if (holds(row, 1, 2)) dropInWindows(row);
-    else if (holds(row, 1, 3)) dropOnZoomShotOrWindow(row);
-    else if (holds(row, 1, 4)) dropRepeatedlyOnZoomShots(row);
-    else if (holds(row, 1, 5)) dropRepeatedlyInWindows(row);
+    const int item = md->num;
+    const ItemUseRule* rule = definition_.use(item);
+    if (!rule) return;
+    switch (rule->kind) {
+        case Kind::ZoomShot: dropOnCloseUp(*rule, item); break;
+        case Kind::RoomView: dropOnRoomView(*rule, item); break;
+        case Kind::SeveralCopies: dropCopy(*rule, item); break;
+        case Kind::SubTarget: dropOnSubTarget(*rule, item); break;
+        case Kind::Placement: placeItem(*rule, item); break;
+        case Kind::Window: dropInWindow(*rule, item); break;
+        case Kind::ZoomShotOrWindow: dropOnCloseUpOrInWindow(*rule); break;
+    }
 }
 
 void ItemUse::showIcon() { icon_.setVisible(true); }
 
-bool ItemUse::walkEntries(int count, const std::function<bool(int)>& tryEntry) {
-    for (int i = 1; i <= count; ++i)
-        if (tryEntry(i)) return true;
-    if (count > 0) showIcon();
+bool ItemUse::firstTaking(const std::vector<UseTarget>& targets,
+                          const std::function<bool(const UseTarget&, int)>& take) {
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        if (take(targets[i], int(i) + 1)) return true;
+    if (!targets.empty()) showIcon();
     return false;
 }
 
-void ItemUse::afterUse(int item, int entries) {
-    if (entries != 1) return;
+void ItemUse::afterUse(int item, std::size_t targets) {
+    if (targets != 1) return;
     showIcon();
     inventory_.removeItem(item);
 }
 
-platform::Clip* ItemUse::zoomDropTarget(int zoomShot, const std::string& label, int flagNumber,
-                                                bool testFlag) const {
+bool ItemUse::allSet(const std::vector<UseTarget>& targets) const {
+    for (const UseTarget& t : targets)
+        if (state_.flag(t.flag) != 1) return false;
+    return true;
+}
+
+bool ItemUse::allSet(const std::vector<int>& flags) const {
+    for (int f : flags)
+        if (state_.flag(f) != 1) return false;
+    return true;
+}
+
+platform::Clip* ItemUse::closeUpTaking(const UseTarget& target, bool testFlag) const {
     platform::Clip* spot = views_.openSpot();
     platform::Clip* proxy = inventory_.proxy();
-    if (state_.openZoomShot != zoomShot || !spot || spot->currentFrame() != 2 || !proxy) return nullptr;
-    platform::Clip* closeUp = spot->child("m" + std::to_string(zoomShot) + "_1");
-    if (!closeUp || closeUp->currentLabel() != label) return nullptr;
-    platform::Clip* hit = closeUp->child("hitMc");
+    if (state_.openZoomShot != target.zoomShot || !spot || spot->currentFrame() != 2 || !proxy) return nullptr;
+    platform::Clip* closeUp = spot->child("m" + std::to_string(target.zoomShot) + "_1");
+    if (!closeUp || closeUp->currentLabel() != target.label) return nullptr;
+    platform::Clip* hit = closeUp->child(kDropArea);
     if (!hit || !proxy->overlaps(*hit) || !window_.empty()) return nullptr;
-    if (testFlag && state_.flag(flagNumber) != 0) return nullptr;
+    if (testFlag && state_.flag(target.flag) != 0) return nullptr;
     return closeUp;
 }
 
-platform::Clip* ItemUse::windowDropTarget(int window, const std::string& label, int flagNumber,
-                                                  bool testFlag) const {
+platform::Clip* ItemUse::windowContentTaking(const UseTarget& target, bool testFlag) const {
     platform::Clip* frame = window_.clip();
     platform::Clip* proxy = inventory_.proxy();
-    if (!frame || !proxy || frame->currentFrame() != window) return nullptr;
-    platform::Clip* content = frame->child("in_" + std::to_string(window));
-    if (!content || content->currentLabel() != label) return nullptr;
-    platform::Clip* hit = content->child("hitMc");
+    if (!frame || !proxy || frame->currentFrame() != target.window) return nullptr;
+    platform::Clip* content = frame->child("in_" + std::to_string(target.window));
+    if (!content || content->currentLabel() != target.label) return nullptr;
+    platform::Clip* hit = content->child(kDropArea);
     if (!hit || !proxy->overlaps(*hit) || window_.empty()) return nullptr;
-    if (testFlag && state_.flag(flagNumber) != 0) return nullptr;
+    if (testFlag && state_.flag(target.flag) != 0) return nullptr;
     return content;
 }
 
-bool ItemUse::playZoomShotEntry(const List& row, std::size_t flagsAt, bool testFlag) {
-    const List& flags = listAt(row, flagsAt);
-    const List& shots = listAt(row, flagsAt + 1);
-    const List& labels = listAt(row, flagsAt + 2);
-    return walkEntries(entryCount(flags), [&](int i) {
-        int f = numberAt(flags, i);
-        platform::Clip* closeUp = zoomDropTarget(numberAt(shots, i), textAt(labels, i), f, testFlag);
+bool ItemUse::playCloseUp(const std::vector<UseTarget>& targets, bool testFlag) {
+    return firstTaking(targets, [&](const UseTarget& t, int) {
+        platform::Clip* closeUp = closeUpTaking(t, testFlag);
         if (!closeUp) return false;
-        state_.setFlag(f);
+        state_.setFlag(t.flag);
         level_.closeInputGate();
         playOn(closeUp);
         return true;
     });
 }
 
-bool ItemUse::playWindowEntry(const List& row, std::size_t flagsAt, bool testFlag) {
-    const List& flags = listAt(row, flagsAt);
-    const List& windows = listAt(row, flagsAt + 1);
-    const List& labels = listAt(row, flagsAt + 2);
-    return walkEntries(entryCount(flags), [&](int i) {
-        int f = numberAt(flags, i);
-        platform::Clip* content = windowDropTarget(numberAt(windows, i), textAt(labels, i), f, testFlag);
+bool ItemUse::playWindowContent(const std::vector<UseTarget>& targets, bool testFlag) {
+    return firstTaking(targets, [&](const UseTarget& t, int) {
+        platform::Clip* content = windowContentTaking(t, testFlag);
         if (!content) return false;
-        state_.setFlag(f);
+        state_.setFlag(t.flag);
         level_.closeInputGate();
         playOn(content);
         return true;
     });
 }
 
-void ItemUse::dropOnZoomShots(const List& row) {
-    int item = icon_.get()->num;
-    auto selects = [&row](int a, int b, int c) { return holds(row, 2, a) && holds(row, 3, b) && holds(row, 4, c); };
-    if (selects(1, 1, 1)) {
-        if (playZoomShotEntry(row, 5, true)) afterUse(item, entryCount(listAt(row, 5)));
-    } else if (selects(1, 1, 2)) {
-        roomViewDrop(row, item);
-    } else if (selects(2, 1, 1) && holds(row, 5, 1)) {
-        multiCopyDrop(row, item);
-    } else if (selects(1, 2, 1) && holds(row, 11, 1) && holds(row, 5, 1) && holds(row, 6, 1)) {
-        subTargetDrop(row, item);
-    } else if (selects(1, 2, 1) && holds(row, 12, 1) && holds(row, 5, 2) && holds(row, 6, 2)) {
-        placementDrop(row, item);
-    } else if (selects(1, 2, 1) && holds(row, 11, 1) && holds(row, 5, 1) && holds(row, 6, 2)) {
-        subTargetDrop(row, item);
-    }
+void ItemUse::dropOnCloseUp(const ItemUseRule& rule, int item) {
+    if (rule.repeatable)
+        playCloseUp(rule.targets, false);
+    else if (playCloseUp(rule.targets, true))
+        afterUse(item, rule.targets.size());
 }
 
-// Layout 1B: a spot of the room view itself, while no zoom shot is open.
-void ItemUse::roomViewDrop(const List& row, int item) {
-    const List& flags = listAt(row, 5);
-    const List& shots = listAt(row, 6);
-    const List& labels = listAt(row, 7);
-    const List& viewFrames = listAt(row, 8);
+void ItemUse::dropInWindow(const ItemUseRule& rule, int item) {
+    if (rule.repeatable)
+        playWindowContent(rule.targets, false);
+    else if (playWindowContent(rule.targets, true))
+        afterUse(item, rule.targets.size());
+}
+
+// Either half plays on and the item stays: its content decides what becomes of it.
+void ItemUse::dropOnCloseUpOrInWindow(const ItemUseRule& rule) {
+    if (window_.empty())
+        playCloseUp(rule.targets, true);
+    else
+        playWindowContent(rule.windowTargets, true);
+}
+
+// A spot of the room view itself, while no zoom shot is open.
+void ItemUse::dropOnRoomView(const ItemUseRule& rule, int item) {
     platform::Clip* proxy = inventory_.proxy();
-    bool used = walkEntries(entryCount(flags), [&](int i) {
-        int viewFrame = numberAt(viewFrames, i);
-        int f = numberAt(flags, i);
+    bool used = firstTaking(rule.targets, [&](const UseTarget& t, int) {
+        const int viewFrame = t.view + 1;
         if (!proxy || levelClip_.currentFrame() != viewFrame || state_.openZoomShot != 0) return false;
-        platform::Clip* view = views_.viewClip(viewFrame - 1);
-        platform::Clip* spot = view ? view->child("m" + std::to_string(numberAt(shots, i))) : nullptr;
-        if (!spot || spot->currentLabel() != textAt(labels, i)) return false;
-        platform::Clip* hit = spot->child("hitMc");
-        if (!hit || !proxy->overlaps(*hit) || !window_.empty() || state_.flag(f) != 0) return false;
-        state_.setFlag(f);
+        platform::Clip* view = views_.viewClip(t.view);
+        platform::Clip* spot = view ? view->child("m" + std::to_string(t.zoomShot)) : nullptr;
+        if (!spot || spot->currentLabel() != t.label) return false;
+        platform::Clip* hit = spot->child(kDropArea);
+        if (!hit || !proxy->overlaps(*hit) || !window_.empty() || state_.flag(t.flag) != 0) return false;
+        state_.setFlag(t.flag);
         level_.closeInputGate();
         playOn(spot);
         return true;
     });
-    if (used) afterUse(item, entryCount(flags));
+    if (used) afterUse(item, rule.targets.size());
 }
 
-// Layout 1C: each copy of a multi-copy item fills one place of the close-up.
-void ItemUse::multiCopyDrop(const List& row, int item) {
-    const List& flags = listAt(row, 6);
-    const std::string prefix = row.size() > 7 ? row[7].asText() : std::string();
-    const List& shots = listAt(row, 8);
-    const List& labels = listAt(row, 9);
-    int completionFlag = row.size() > 10 ? int(row[10].asNumber()) : 0;
-    walkEntries(entryCount(flags), [&](int i) {
-        int f = numberAt(flags, i);
-        platform::Clip* closeUp = zoomDropTarget(numberAt(shots, i), textAt(labels, i), f, true);
+// Each copy of a multi-copy item fills one marker of the close-up; the last plays it on.
+void ItemUse::dropCopy(const ItemUseRule& rule, int item) {
+    firstTaking(rule.targets, [&](const UseTarget& t, int i) {
+        platform::Clip* closeUp = closeUpTaking(t, true);
         if (!closeUp) return false;
-        state_.setFlag(f);
+        state_.setFlag(t.flag);
         state_.copiesInHand -= 1;
         state_.copyPlaced = true;
-        if (platform::Clip* marker = closeUp->child(prefix + std::to_string(i))) marker->setVisible(true);
-        if (allSet(state_, flags)) {
-            state_.setFlag(completionFlag);
+        if (platform::Clip* marker = closeUp->child(rule.markerPrefix + std::to_string(i))) marker->setVisible(true);
+        if (allSet(rule.targets)) {
+            state_.setFlag(rule.completionFlag);
             level_.closeInputGate();
             playOn(closeUp);
             showIcon();
@@ -194,75 +180,42 @@ void ItemUse::multiCopyDrop(const List& row, int item) {
     });
 }
 
-// Layout 1D: the item works a sub-target s_<item> of the close-up.
-void ItemUse::subTargetDrop(const List& row, int item) {
-    const List& flags = listAt(row, 7);
-    const List& shots = listAt(row, 8);
-    const List& labels = listAt(row, 9);
-    const List& subLabels = listAt(row, 10);
-    const std::string subTarget = "s_" + std::to_string(item);
-    bool used = walkEntries(entryCount(flags), [&](int i) {
-        int f = numberAt(flags, i);
-        platform::Clip* closeUp = zoomDropTarget(numberAt(shots, i), textAt(labels, i), f, true);
+// The item works its sub-target s_<item> of the close-up.
+void ItemUse::dropOnSubTarget(const ItemUseRule& rule, int item) {
+    const std::string subTarget = subTargetName(item);
+    bool used = firstTaking(rule.targets, [&](const UseTarget& t, int) {
+        platform::Clip* closeUp = closeUpTaking(t, true);
         platform::Clip* sub = closeUp ? closeUp->child(subTarget) : nullptr;
-        if (!sub || sub->currentLabel() != textAt(subLabels, i)) return false;
-        state_.setFlag(f);
+        if (!sub || sub->currentLabel() != t.subTargetLabel) return false;
+        state_.setFlag(t.flag);
         level_.closeInputGate();
         playOn(sub);
         return true;
     });
-    if (used) afterUse(item, entryCount(shots));
+    if (used) afterUse(item, rule.targets.size());
 }
 
-// Layout 1E: items placed together into one close-up; the last of the group plays it on.
-void ItemUse::placementDrop(const List& row, int item) {
-    const List& flags = listAt(row, 7);
-    const List& shots = listAt(row, 8);
-    const List& labels = listAt(row, 9);
-    const List& completionFlags = listAt(row, 10);
-    const List& groupFlags = listAt(row, 11);
-    walkEntries(entryCount(flags), [&](int i) {
-        int f = numberAt(flags, i);
-        platform::Clip* closeUp = zoomDropTarget(numberAt(shots, i), textAt(labels, i), f, true);
+// Items laid together into one close-up, each showing as its sub-target; the last of the
+// group plays the close-up on, the others leave the gate open for the rest.
+void ItemUse::placeItem(const ItemUseRule& rule, int item) {
+    firstTaking(rule.targets, [&](const UseTarget& t, int) {
+        platform::Clip* closeUp = closeUpTaking(t, true);
         if (!closeUp) return false;
-        state_.setFlag(f);
-        if (platform::Clip* placed = closeUp->child("s_" + std::to_string(item))) placed->setVisible(true);
-        if (entryCount(flags) == 1) {
+        state_.setFlag(t.flag);
+        if (platform::Clip* placed = closeUp->child(subTargetName(item))) placed->setVisible(true);
+        if (rule.targets.size() == 1) {
             showIcon();
             inventory_.removeItem(item);
         } else {
             icon_.setVisible(false);
         }
-        if (allSet(state_, groupFlags)) {
-            state_.setFlag(numberAt(completionFlags, i));
+        if (allSet(rule.groupFlags)) {
+            state_.setFlag(t.completionFlag);
             level_.closeInputGate();
             playOn(closeUp);
         }
         return true;
     });
-}
-
-void ItemUse::dropInWindows(const List& row) {
-    int item = icon_.get()->num;
-    if (!holds(row, 2, 1) || !holds(row, 3, 1)) return;
-    if (playWindowEntry(row, 4, true)) afterUse(item, entryCount(listAt(row, 4)));
-}
-
-void ItemUse::dropOnZoomShotOrWindow(const List& row) {
-    if (!holds(row, 2, 1) || !holds(row, 3, 1)) return;
-    if (window_.empty()) {
-        if (holds(row, 4, 1)) playZoomShotEntry(row, 8, true);
-    } else {
-        playWindowEntry(row, 5, true);
-    }
-}
-
-void ItemUse::dropRepeatedlyOnZoomShots(const List& row) {
-    if (holds(row, 2, 1) && holds(row, 3, 1) && holds(row, 4, 1)) playZoomShotEntry(row, 5, false);
-}
-
-void ItemUse::dropRepeatedlyInWindows(const List& row) {
-    if (holds(row, 2, 1) && holds(row, 3, 1)) playWindowEntry(row, 4, false);
 }
 
 }  // namespace engine

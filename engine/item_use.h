@@ -2,9 +2,11 @@
 // What happens when an item is dropped on a target: the item's use rule decides whether the
 // drop is a use, which flag it sets, which clip it plays on and what becomes of the icon.
 #include <functional>
+#include <vector>
 
 #include "engine/inspection_window.h"
 #include "engine/inventory.h"
+#include "engine/item_use_rule.h"
 #include "engine/level_component.h"
 #include "engine/room_views.h"
 
@@ -20,28 +22,28 @@ public:
     void drop(const platform::ClipRef& icon);
 
 private:
-    void dropOnZoomShots(const List& row);
-    void dropInWindows(const List& row);
-    void dropOnZoomShotOrWindow(const List& row);
-    void dropRepeatedlyOnZoomShots(const List& row);
-    void dropRepeatedlyInWindows(const List& row);
+    // Each kind's drop; `item` is the dropped icon's.
+    void dropOnCloseUp(const ItemUseRule& rule, int item);
+    void dropOnRoomView(const ItemUseRule& rule, int item);
+    void dropCopy(const ItemUseRule& rule, int item);
+    void dropOnSubTarget(const ItemUseRule& rule, int item);
+    void placeItem(const ItemUseRule& rule, int item);
+    void dropInWindow(const ItemUseRule& rule, int item);
+    void dropOnCloseUpOrInWindow(const ItemUseRule& rule);
 
-    // The drop targets are the close-up child m<N>_1 and the window content in_<W> when every
-    // condition of a use entry holds, else null.
-    platform::Clip* zoomDropTarget(int zoomShot, const std::string& label, int flagNumber, bool testFlag) const;
-    platform::Clip* windowDropTarget(int window, const std::string& label, int flagNumber, bool testFlag) const;
-    // Tries entries 1..count in order until one is used; a drop that fits none shows the icon.
-    bool walkEntries(int count, const std::function<bool(int)>& tryEntry);
-    // Entries whose flags, zoom shots (or windows) and labels lists start at `flagsAt`:
-    // the first that fits sets its flag, closes the input gate and plays the target on.
-    bool playZoomShotEntry(const List& row, std::size_t flagsAt, bool testFlag);
-    bool playWindowEntry(const List& row, std::size_t flagsAt, bool testFlag);
-    void roomViewDrop(const List& row, int item);
-    void multiCopyDrop(const List& row, int item);
-    void subTargetDrop(const List& row, int item);
-    void placementDrop(const List& row, int item);
+    // The close-up child m<N>_1 of the open zoom shot, or the window content in_<W>, when the
+    // drop fits the target; else null. A repeatable use does not test the target's flag.
+    platform::Clip* closeUpTaking(const UseTarget& target, bool testFlag) const;
+    platform::Clip* windowContentTaking(const UseTarget& target, bool testFlag) const;
+    // Tries the targets in order until one takes the drop; a drop that fits none shows the icon.
+    bool firstTaking(const std::vector<UseTarget>& targets, const std::function<bool(const UseTarget&, int)>& take);
+    // The first target that takes the drop gets its flag set and plays on, behind a closed gate.
+    bool playCloseUp(const std::vector<UseTarget>& targets, bool testFlag);
+    bool playWindowContent(const std::vector<UseTarget>& targets, bool testFlag);
+    bool allSet(const std::vector<UseTarget>& targets) const;
+    bool allSet(const std::vector<int>& flags) const;
     // A single-use item leaves the inventory; an item with further uses stays hidden.
-    void afterUse(int item, int entries);
+    void afterUse(int item, std::size_t targets);
     void showIcon();
 
     RoomViews& views_;

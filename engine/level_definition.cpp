@@ -8,17 +8,16 @@ namespace {
 
 using platform::DataNode;
 
-// A table value as it sits in a use row or a window rule: a number, a text or a list, each
-// list given its placeholder at element 0 like the row itself. `depth` counts the lists that
-// hold it.
+// A value of a window rule: a number, a text or a list, each list given its placeholder at
+// element 0. `depth` counts the lists that hold it.
 Value tableValue(const DataNode& v, int depth) {
     if (v.json().is_number()) return Value(v.number());
     if (v.json().is_string()) return Value(v.text());
     if (v.json().is_array()) {
-        if (depth > level_limits::kUseNesting)
-            v.fail("lists nested more than " + std::to_string(level_limits::kUseNesting) + " deep");
+        if (depth > level_limits::kWindowValueNesting)
+            v.fail("lists nested more than " + std::to_string(level_limits::kWindowValueNesting) + " deep");
         List list{Value("")};
-        for (const DataNode& e : v.list(level_limits::kUseEntries)) list.push_back(tableValue(e, depth + 1));
+        for (const DataNode& e : v.list(level_limits::kWindowRuleEntries)) list.push_back(tableValue(e, depth + 1));
         return Value(list);
     }
     v.fail("expected a number, a text or a list");
@@ -126,31 +125,18 @@ LevelDefinition readLevelDefinition(const DataNode& doc) {
         for (const auto& member : doc["copies"].members("an object of item: copies"))
             d.copies[numbered(member, d.items, "item")] = member.second.integer(1, level_limits::kCopies);
 
-    // Use rows are written without their placeholder; element 1 is the use kind.
-    d.uses.assign(d.items + 1, List{Value("")});
-    for (const auto& member : doc["uses"].members("an object of item: use row")) {
-        int item = numbered(member, d.items, "item");
-        List& row = d.uses[item];
-        for (const DataNode& e : member.second.list(level_limits::kUseRowLength, "a use row"))
-            row.push_back(tableValue(e, 1));
-    }
-
     readCompletion(doc["completion"], d);
     d.windowItems.assign(1, 0);
     d.windowPickUps.assign(1, {});
     if (doc.has("windows")) readWindows(doc["windows"], d);
+    // After the windows, which a use may drop in.
+    d.uses.assign(d.items + 1, std::nullopt);
+    for (const auto& member : doc["uses"].members("an object of item: use")) {
+        const int item = numbered(member, d.items, "item");
+        d.uses[item] = readItemUse(member.second, d);
+    }
     d.door = readExitDoor(doc["door"], d.zoomShots, d.flags);
     return d;
-}
-
-std::vector<int> LevelDefinition::copyFlags(int item) const {
-    std::vector<int> flags;
-    if (item < 1 || item >= int(uses.size())) return flags;
-    const List& row = uses[item];
-    if (row.size() <= 6 || !row[6].isList()) return flags;
-    const List& list = row[6].asList();
-    for (std::size_t j = 1; j < list.size(); ++j) flags.push_back(int(list[j].asNumber()));
-    return flags;
 }
 
 std::optional<LevelDefinition> loadLevelDefinition(const std::filesystem::path& file, std::string& error) {

@@ -1,6 +1,7 @@
 #pragma once
 // One level's initial tables and parameters, read from the level's data file
-// (levels/level<k>/tables.json). Lists keep the 1-based layout with a placeholder at 0.
+// (levels/level<k>/tables.json, described in docs/content-format.md). Lists keep the 1-based
+// layout with a placeholder at 0.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/exit_door.h"
+#include "engine/item_use_rule.h"
 #include "platform/record_store.h"
 
 namespace engine {
@@ -21,7 +23,8 @@ struct CompletionRef {
     int number = 0;
 };
 
-// Window pick-up rule: two 0-based parallel lists.
+// Window pick-up rule: two 0-based parallel lists, kinds 0 (the item numbered by the value
+// taken) and 2 (the copy "<item>_<copy>" taken); entries of another kind never hold.
 struct WindowRule {
     std::vector<int> kinds;
     std::vector<Value> values;
@@ -42,7 +45,7 @@ struct LevelDefinition {
     std::vector<std::vector<std::string>> arrowTargets;
     // Copies per item (index 0 unused); 1 for a single-copy item.
     std::vector<int> copies;
-    std::vector<List> uses;                              // rows 1..items, each with its placeholder
+    std::vector<std::optional<ItemUseRule>> uses;        // by item 1..items; none for an item of no use
     std::vector<std::vector<CompletionRef>> completion;  // rules 1..zoomShots
     std::vector<int> windowItems;                        // the item whose press opens window n
     std::vector<WindowRule> windowPickUps;               // what must be picked up in window n
@@ -51,8 +54,9 @@ struct LevelDefinition {
     ExitDoorSpec door;                                   // the zoom shot that ends the level
 
     int windows() const { return int(windowItems.size()) - 1; }
-    // The flags that placing the copies of a multi-copy item sets, in copy order.
-    std::vector<int> copyFlags(int item) const;
+    const ItemUseRule* use(int item) const {
+        return item >= 1 && item < int(uses.size()) && uses[item] ? &*uses[item] : nullptr;
+    }
 };
 
 // Reads a level's data file. Returns none and sets `error` ("name: place: problem") when

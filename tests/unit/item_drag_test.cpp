@@ -1,5 +1,5 @@
 // Item drag and use: the press, the trailing proxy and its cancel at the edge, and every
-// drop routine with its layouts, successes and refusals.
+// kind of item use with its successes and refusals.
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -181,7 +181,7 @@ TEST_F(DragTest, TheDropIsTestedWhereTheTrailingProxyIsNotUnderTheFinger) {
     EXPECT_EQ(game().flag(5), 1);
 }
 
-// ---- layout 1A ----
+// ---- zoom-shot use ----
 
 TEST_F(DragTest, ZoomShotDropOfASingleUseItemPlaysTheCloseUpAndRemovesTheItem) {
     def.uses[kItem] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
@@ -199,7 +199,7 @@ TEST_F(DragTest, ZoomShotDropOfASingleUseItemPlaysTheCloseUpAndRemovesTheItem) {
 
 struct Refusal {
     const char* name;
-    List row;
+    engine::ItemUseRule row;
     std::function<void(DragTest&)> prepare;
 };
 
@@ -220,10 +220,10 @@ TEST_P(ZoomDropRefusal, LeavesEverythingAsItWas) {
     }
 }
 
-const List kOnZoomShot1 = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
+const engine::ItemUseRule kOnZoomShot1 = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Layout1A, ZoomDropRefusal,
+    ZoomShotUse, ZoomDropRefusal,
     ::testing::Values(
         Refusal{"WrongLabel", zoomShotUse(numbers({5}), numbers({1}), texts({"a2"})), [](DragTest&) {}},
         Refusal{"OtherZoomShotOpen", zoomShotUse(numbers({5}), numbers({2}), texts({"a1"})), [](DragTest&) {}},
@@ -265,12 +265,12 @@ TEST_F(DragTest, TheFirstEntryThatFitsIsUsedAndAnItemWithFurtherUsesStaysHidden)
     expectHiddenInSlot(kItem);
 }
 
-// ---- layout 1B ----
+// ---- room-view use ----
 
 class RoomViewDropTest : public DragTest {
 protected:
     void SetUp() override {
-        def.uses[kItem] = roomViewUse(numbers({5}), numbers({2}), texts({"a1"}), numbers({2}));
+        def.uses[kItem] = roomViewUse(numbers({5}), numbers({2}), texts({"a1"}), numbers({1}));
         // Zoom shot 2 has no content bound, so nothing stops it once it plays.
         startNewGame({{restingSpot(1)}, {restingWindow(1)}});
         hold({kItem, kWindowItem1});
@@ -316,13 +316,13 @@ TEST_F(RoomViewDropTest, RefusedWithTheFlagSetOrInAnotherView) {
 }
 
 TEST_F(RoomViewDropTest, RefusedWhenTheZoomShotShowsAnotherLabel) {
-    def.uses[kItem] = roomViewUse(numbers({5}), numbers({2}), texts({"a2"}), numbers({2}));
+    def.uses[kItem] = roomViewUse(numbers({5}), numbers({2}), texts({"a2"}), numbers({1}));
     drag(0, target);
     expectRefused();
     EXPECT_EQ(spot->currentFrame(), 1);
 }
 
-// ---- layout 1C ----
+// ---- several copies ----
 
 TEST_F(DragTest, MultiCopyDropsFillTheCloseUpOneCopyAtATimeAndTheLastPlaysIt) {
     def.copies[kItem] = 3;
@@ -365,13 +365,10 @@ TEST_F(DragTest, MultiCopyDropsFillTheCloseUpOneCopyAtATimeAndTheLastPlaysIt) {
     expectRemoved(kItem);
 }
 
-// ---- layout 1D ----
+// ---- sub-target use ----
 
-class SubTargetDropTest : public DragTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(SubTargetDropTest, PlaysTheItemsSubTargetWhenItShowsTheEntrysLabel) {
-    def.uses[kItem] =
-        subTargetUse(GetParam(), numbers({5, 6}), numbers({1, 1}), texts({"a1", "a1"}), texts({"a2", "a1"}));
+TEST_F(DragTest, SubTargetDropPlaysTheItemsSubTargetWhenItShowsTheTargetsLabel) {
+    def.uses[kItem] = subTargetUse(numbers({5, 6}), numbers({1, 1}), texts({"a1", "a1"}), texts({"a2", "a1"}));
     begin();
     openZoomShot(1);
     platform::Clip* sub = closeUp(1)->child("s_" + std::to_string(kItem));
@@ -383,10 +380,8 @@ TEST_P(SubTargetDropTest, PlaysTheItemsSubTargetWhenItShowsTheEntrysLabel) {
     expectHiddenInSlot(kItem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Element6, SubTargetDropTest, ::testing::Values(1, 2));
-
 TEST_F(DragTest, SubTargetDropOfASingleUseItemRemovesIt) {
-    def.uses[kItem] = subTargetUse(1, numbers({5}), numbers({1}), texts({"a1"}), texts({"a1"}));
+    def.uses[kItem] = subTargetUse(numbers({5}), numbers({1}), texts({"a1"}), texts({"a1"}));
     begin();
     openZoomShot(1);
     drag(0, closeUpHit());
@@ -394,7 +389,7 @@ TEST_F(DragTest, SubTargetDropOfASingleUseItemRemovesIt) {
     expectRemoved(kItem);
 }
 
-// ---- layout 1E ----
+// ---- placement ----
 
 TEST_F(DragTest, PlacementWaitsForTheWholeGroupThenPlaysTheCloseUp) {
     def.uses[kItem] =
@@ -457,10 +452,10 @@ TEST_P(WindowDropRefusal, LeavesEverythingAsItWas) {
     expectRefused();
 }
 
-const List kOnWindow1 = windowUse(numbers({5}), numbers({1}), texts({"a1"}));
+const engine::ItemUseRule kOnWindow1 = windowUse(numbers({5}), numbers({1}), texts({"a1"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    UseKind2, WindowDropRefusal,
+    WindowUse, WindowDropRefusal,
     ::testing::Values(
         Refusal{"WrongLabel", windowUse(numbers({5}), numbers({1}), texts({"a2"})), [](DragTest&) {}},
         Refusal{"OtherWindowShown", windowUse(numbers({5}), numbers({2}), texts({"a1"})), [](DragTest&) {}},
@@ -475,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](DragTest& t) { t.tap("CloseBtn"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- use kind 3 ----
+// ---- zoom-shot-or-window use ----
 
 TEST_F(DragTest, ZoomShotOrWindowUseTakesTheHalfThatFitsTheWindowAndNeverRemovesTheItem) {
     def.uses[kItem] =
@@ -497,7 +492,7 @@ TEST_F(DragTest, ZoomShotOrWindowUseTakesTheHalfThatFitsTheWindowAndNeverRemoves
     expectHiddenInSlot(kItem);
 }
 
-// ---- use kinds 4 and 5 ----
+// ---- repeatable uses ----
 
 TEST_F(DragTest, RepeatableUsesSucceedAgainWithTheirFlagSet) {
     def.uses[kItem] = repeatableZoomUse(numbers({5}), numbers({1}), texts({"a1"}));

@@ -20,7 +20,7 @@ engine::LevelDefinition benchDefinition(int level) {
     d.arrows = {{}, {}, {0, 0, 0, 0, 0}};
     d.arrowTargets = {{}, {}, {"", "", "", "", ""}};
     d.copies.assign(kItems + 1, 1);
-    d.uses.assign(kItems + 1, engine::List{engine::Value("")});
+    d.uses.assign(kItems + 1, std::nullopt);
     d.completion.assign(kZoomShots + 1, {});
     d.windowItems = {0};
     d.windowPickUps = {{}};

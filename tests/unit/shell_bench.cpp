@@ -16,7 +16,7 @@ engine::LevelDefinition doorLevelDefinition() {
     d.arrows = {{}, {}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}};
     d.arrowTargets = {{}, {}, {"", "a2", "", "", ""}, {"", "", "a1", "", ""}};
     d.copies.assign(d.items + 1, 1);
-    d.uses.assign(d.items + 1, engine::List{engine::Value("")});
+    d.uses.assign(d.items + 1, std::nullopt);
     d.completion.assign(d.zoomShots + 1, {});
     d.windowItems = {0, 9, 10};
     d.windowPickUps = {{}, {}, {}};
