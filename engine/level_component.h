@@ -15,6 +15,13 @@
 
 namespace engine {
 
+// The root clip, the level clip's grandparent: the app shell and the input gate.
+inline platform::Clip* rootOf(const platform::ClipRef& levelClip) {
+    platform::Clip* clip = levelClip.get();
+    platform::Clip* holder = clip ? clip->parent() : nullptr;
+    return holder ? holder->parent() : nullptr;
+}
+
 struct LevelParts {
     LevelState& state;
     const LevelDefinition& definition;
@@ -36,12 +43,7 @@ protected:
 
     ShellAccess& shell() const { return shell_; }
     platform::HostServices& services() const { return shell_.services(); }
-    // The root clip, the level clip's grandparent: the app shell and the input gate.
-    platform::Clip* rootClip() const {
-        platform::Clip* clip = levelClip_.get();
-        platform::Clip* holder = clip ? clip->parent() : nullptr;
-        return holder ? holder->parent() : nullptr;
-    }
+    platform::Clip* rootClip() const { return rootOf(levelClip_); }
     void onTap(platform::Clip* clip, const std::string& name, std::function<void(platform::PointerEvent&)> handler) {
         level_.onTap(clip, name, std::move(handler));
     }

@@ -37,11 +37,7 @@ LevelController::~LevelController() = default;
 
 LevelParts LevelController::parts() { return {state_, definition_, levelClip_, *this, owner_, shell_}; }
 
-platform::Clip* LevelController::rootClip() const {
-    platform::Clip* clip = levelClip_.get();
-    platform::Clip* holder = clip ? clip->parent() : nullptr;
-    return holder ? holder->parent() : nullptr;
-}
+platform::Clip* LevelController::rootClip() const { return rootOf(levelClip_); }
 
 // ---- the start page ----
 

@@ -12,6 +12,7 @@
 #include "engine/item_drag.h"
 #include "engine/item_use.h"
 #include "engine/level_completion.h"
+#include "engine/level_component.h"
 #include "engine/level_content.h"
 #include "engine/level_definition.h"
 #include "engine/level_operations.h"
