@@ -35,7 +35,7 @@ platform::Clip* buttonOf(platform::Clip* closeUp, int i) {
 void tap(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platform::ClipRef closeUp,
          platform::Clip* button);
 
-// The face set-up (StartFun3 and its namesakes): counters 0, every button on frame 1 and live.
+// The face set-up: counters 0, every button on frame 1 and live.
 void setUpButtons(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platform::ClipRef closeUpRef) {
     platform::Clip* closeUp = closeUpRef.get();
     if (!closeUp) return;
@@ -52,7 +52,7 @@ void setUpButtons(const std::shared_ptr<Panel>& p, engine::LevelOperations& leve
     }
 }
 
-// The release step (checkfun18 and its namesakes), 300 ms after every tap.
+// The release step, 300 ms after every tap.
 void release(const std::shared_ptr<Panel>& p, engine::LevelOperations& level) {
     level.openInputGate();
     if (p->table.pressedGlow)
@@ -76,7 +76,7 @@ void tap(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platfo
     if (right) {
         ++s.orderCount;
     } else if (t.restartsOnWrongTap) {
-        // Z_5_CLIP_ResetFun3: the sequence starts over once the pressed look has shown.
+        // The sequence starts over once the pressed look has shown.
         level.closeInputGate();
         level.after(t.restartDelayMs, [p, lv, closeUpRef] {
             lv->openInputGate();

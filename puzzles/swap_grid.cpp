@@ -66,7 +66,7 @@ platform::Clip* tileUnder(const Grid& g, platform::Clip* closeUp, platform::Clip
     return nullptr;
 }
 
-// Z_<N>_CLIP_checkFun: run after every swap, never after a tap alone.
+// Run after every swap, never after a tap alone.
 void checkSolved(Grid& g, engine::LevelOperations& level, platform::ClipRef closeUpRef) {
     platform::Clip* closeUp = closeUpRef.get();
     if (!closeUp) return;
@@ -82,7 +82,7 @@ void checkSolved(Grid& g, engine::LevelOperations& level, platform::ClipRef clos
     closeUp->gotoAndPlay("a5");
 }
 
-// Z_<N>_CLIP_endFun: the second slide to end puts both tiles home and exchanges pictures.
+// The second slide to end puts both tiles home and exchanges pictures.
 void finishSwap(Grid& g, engine::LevelOperations& level, platform::ClipRef closeUp) {
     GridState& s = g.state;
     if (++s.correctCount < 2) return;
@@ -144,8 +144,8 @@ void deselect(const std::shared_ptr<Grid>& g, engine::LevelOperations& level) {
     });
 }
 
-// Z_<N>_CLIP_fun1: a tap on a tile.
-void fun1(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, platform::ClipRef closeUp,
+// A tap on a tile.
+void pickTile(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, platform::ClipRef closeUp,
           platform::Clip* tile) {
     GridState& s = g->state;
     s.clip = tile;
@@ -198,7 +198,7 @@ void dragEnd(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, pla
     startSwap(g, level, closeUp, from, over);
 }
 
-// Z_<N>_CLIP_MoveFun1: the grid face from the start table, nothing picked.
+// The grid face from the start table, nothing picked.
 ContentAction armTilePicks(std::shared_ptr<Grid> g) {
     return {[g](ZoomContext& c) {
         g->state = {};
@@ -212,7 +212,7 @@ ContentAction armTilePicks(std::shared_ptr<Grid> g) {
             tile->dx = tile->x();
             tile->dy = tile->y();
             level->onTap(tile, g->prefix() + "pickTile",
-                         [g, level, closeUp](platform::PointerEvent& e) { fun1(g, *level, closeUp, e.currentTarget); });
+                         [g, level, closeUp](platform::PointerEvent& e) { pickTile(g, *level, closeUp, e.currentTarget); });
         }
         // Presses and releases anywhere on the face reach the close-up, so a press off the
         // tiles ends any drag that an earlier press left unfinished.

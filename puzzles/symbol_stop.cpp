@@ -27,7 +27,7 @@ struct Puzzle {
 const char* const kButtons[] = {"c1", "c2"};
 const char* const kButtonHandler = "stopSymbol";
 
-// Z_9_final_func: both stops made, the puzzle ends its input and plays its solve.
+// Both stops made, the puzzle ends its input and plays its solve.
 void solveOnceBothStopped(Puzzle& p, engine::LevelOperations& level, platform::Clip* closeUp) {
     if (!p.state.Symbol_1 || !p.state.Symbol_2) return;
     level.closeInputGate();
@@ -36,7 +36,7 @@ void solveOnceBothStopped(Puzzle& p, engine::LevelOperations& level, platform::C
     closeUp->gotoAndPlay("a5");
 }
 
-// Z_9_rotate_fun: a stop counts only for the right button, in order, inside the window.
+// A stop counts only for the right button, in order, inside the window.
 void stopSymbol(Puzzle& p, engine::LevelOperations& level, platform::Clip* closeUp) {
     const SymbolStop& t = p.table;
     StopState& s = p.state;
@@ -54,7 +54,7 @@ void stopSymbol(Puzzle& p, engine::LevelOperations& level, platform::Clip* close
     solveOnceBothStopped(p, level, closeUp);
 }
 
-// Z_9_CLIP_func: the face set-up.
+// The face set-up.
 ContentAction setUpFace(std::shared_ptr<Puzzle> p) {
     const SymbolStop& t = p->table;
     std::vector<engine::ContentNeed> needed;

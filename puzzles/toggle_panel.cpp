@@ -21,7 +21,7 @@ platform::Clip* tileOf(platform::Clip* closeUp, int i) {
     return closeUp ? closeUp->child(partName(kTile, i)) : nullptr;
 }
 
-// Z_<N>_CLIP_Function: the tiles against the solution, then the precondition, once.
+// The tiles against the solution, then the precondition, once.
 void testPanel(const TogglePanel& p, engine::LevelOperations& level, platform::ClipRef closeUpRef) {
     platform::Clip* closeUp = closeUpRef.get();
     for (int i = 1; i <= p.tiles(); ++i) {
