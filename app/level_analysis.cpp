@@ -176,7 +176,7 @@ public:
         if (window == "empty")
             for (int item : held)
                 for (int w = 1; w <= tables_.windows(); ++w)
-                    if (tables_.GME_IN_WIN_ARR[w] == item)
+                    if (tables_.windowItems[w] == item)
                         out.push_back({"press level.PAN_MC.CONT_MC.md" + std::to_string(item), "release"});
         return out;
     }

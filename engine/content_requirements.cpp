@@ -72,7 +72,7 @@ void levelClipParts(Needs& r, const LevelDefinition& d) {
     std::vector<std::string> labels{"PLAYPAGE", "FinalPage"};
     for (int v = 1; v <= d.views; ++v) labels.push_back(numbered("a", v));
     // Where the arrows lead.
-    for (const auto& row : d.GME_LBLARR)
+    for (const auto& row : d.arrowTargets)
         for (const auto& to : row)
             if (!to.empty()) labels.push_back(to);
     r.add({}, labels);
@@ -110,112 +110,67 @@ void levelClipParts(Needs& r, const LevelDefinition& d) {
         for (int item : items) r.add({numbered("Clip", view), "obj" + std::to_string(item) + "_0"});
 }
 
-// The drop targets of the items' use rows, read by the layouts the drag code reads.
-class UseRow {
-public:
-    UseRow(Needs& r, const List& row, int item) : r_(r), row_(row), item_(item) {}
-
-    void targets() {
-        if (holds(1, 1)) {
-            if (selects(1, 1, 1)) zoomEntries(5);
-            else if (selects(1, 1, 2)) roomViewEntries();
-            else if (selects(2, 1, 1) && holds(5, 1)) multiCopyEntries();
-            else if (selects(1, 2, 1) && holds(11, 1) && holds(5, 1) && (holds(6, 1) || holds(6, 2))) subTargetEntries();
-            else if (selects(1, 2, 1) && holds(12, 1) && holds(5, 2) && holds(6, 2)) placementEntries();
-        } else if (holds(1, 2) && holds(2, 1) && holds(3, 1)) {
-            windowEntries(4);
-        } else if (holds(1, 3) && holds(2, 1) && holds(3, 1)) {
-            if (holds(4, 1)) zoomEntries(8);
-            windowEntries(5);
-        } else if (holds(1, 4) && selects(1, 1, 1)) {
-            zoomEntries(5);
-        } else if (holds(1, 5) && holds(2, 1) && holds(3, 1)) {
-            windowEntries(4);
-        }
-    }
-
-private:
-    bool holds(std::size_t at, int value) const {
-        return at < row_.size() && row_[at].isNumber() && row_[at].asNumber() == value;
-    }
-    bool selects(int a, int b, int c) const { return holds(2, a) && holds(3, b) && holds(4, c); }
-    const List& list(std::size_t at) const {
-        static const List none;
-        return at < row_.size() && row_[at].isList() ? row_[at].asList() : none;
-    }
-    int count(std::size_t at) const { return list(at).empty() ? 0 : int(list(at).size()) - 1; }
-    int number(std::size_t at, int i) const {
-        const List& l = list(at);
-        return i < int(l.size()) && l[i].isNumber() ? int(l[i].asNumber()) : 0;
-    }
-    std::string text(std::size_t at, int i) const {
-        const List& l = list(at);
-        return i < int(l.size()) && l[i].isText() ? l[i].asText() : std::string();
-    }
-
-    // The close-up must rest on the entry's label and hold the drop area.
-    Path zoomTarget(std::size_t shots, std::size_t labels, int i) {
-        Path closeUp = r_.closeUp(number(shots, i));
-        r_.add(closeUp, {text(labels, i)});
+// The drop targets of an item's use: each target's clip on the target's label, with its drop
+// area, and the markers, sub-targets and placed pictures the use shows or plays.
+void useTargets(Needs& r, const ItemUseRule& use, int item) {
+    using Kind = ItemUseRule::Kind;
+    auto closeUp = [&r](const UseTarget& t) {
+        Path closeUp = r.closeUp(t.zoomShot);
+        r.add(closeUp, {t.label});
         Path hit = closeUp;
         hit.push_back(kDropArea);
-        r_.add(hit);
+        r.add(hit);
         return closeUp;
-    }
-    // Entries whose flags, zoom shots (or windows) and labels lists start at `flagsAt`.
-    void zoomEntries(std::size_t flagsAt) {
-        for (int i = 1; i <= count(flagsAt); ++i) zoomTarget(flagsAt + 1, flagsAt + 2, i);
-    }
-    void windowEntries(std::size_t flagsAt) {
-        for (int i = 1; i <= count(flagsAt); ++i) {
-            Path content = r_.window(number(flagsAt + 1, i));
-            r_.add(content, {text(flagsAt + 2, i)});
-            content.push_back(kDropArea);
-            r_.add(content);
+    };
+    auto window = [&r](const UseTarget& t) {
+        Path content = r.window(t.window);
+        r.add(content, {t.label});
+        content.push_back(kDropArea);
+        r.add(content);
+    };
+    for (std::size_t i = 0; i < use.targets.size(); ++i) {
+        const UseTarget& t = use.targets[i];
+        switch (use.kind) {
+            case Kind::ZoomShot:
+            case Kind::ZoomShotOrWindow: closeUp(t); break;
+            case Kind::Window: window(t); break;
+            case Kind::RoomView: {
+                Path spot{numbered("Clip", t.view), spotName(t.zoomShot)};
+                r.add(spot, {t.label});
+                spot.push_back(kDropArea);
+                r.add(spot);
+                break;
+            }
+            case Kind::SeveralCopies: {
+                Path marker = closeUp(t);
+                marker.push_back(use.markerPrefix + std::to_string(i + 1));
+                r.add(marker);
+                break;
+            }
+            case Kind::SubTarget: {
+                Path sub = closeUp(t);
+                sub.push_back("s_" + std::to_string(item));
+                r.add(sub, {t.subTargetLabel});
+                break;
+            }
+            case Kind::Placement: {
+                Path placed = closeUp(t);
+                placed.push_back("s_" + std::to_string(item));
+                r.add(placed);
+                break;
+            }
         }
     }
-    void roomViewEntries() {
-        for (int i = 1; i <= count(5); ++i) {
-            Path spot{numbered("Clip", number(8, i) - 1), spotName(number(6, i))};
-            r_.add(spot, {text(7, i)});
-            spot.push_back(kDropArea);
-            r_.add(spot);
-        }
-    }
-    void multiCopyEntries() {
-        const std::string prefix = row_.size() > 7 && row_[7].isText() ? row_[7].asText() : std::string();
-        for (int i = 1; i <= count(6); ++i) {
-            Path marker = zoomTarget(8, 9, i);
-            marker.push_back(prefix + std::to_string(i));
-            r_.add(marker);
-        }
-    }
-    void subTargetEntries() {
-        for (int i = 1; i <= count(7); ++i) {
-            Path sub = zoomTarget(8, 9, i);
-            sub.push_back("s_" + std::to_string(item_));
-            r_.add(sub, {text(10, i)});
-        }
-    }
-    void placementEntries() {
-        for (int i = 1; i <= count(7); ++i) {
-            Path placed = zoomTarget(8, 9, i);
-            placed.push_back("s_" + std::to_string(item_));
-            r_.add(placed);
-        }
-    }
-
-    Needs& r_;
-    const List& row_;
-    int item_;
-};
+    for (const UseTarget& t : use.windowTargets) window(t);
+}
 
 }  // namespace
 
 std::vector<ContentRequirement> levelContentRequirements(const LevelDefinition& d, const LevelContent& content) {
     Needs r(d);
     levelClipParts(r, d);
-    for (int item = 1; item < int(d.OBJECT_PROC_ARR.size()); ++item) UseRow(r, d.OBJECT_PROC_ARR[item], item).targets();
+    for (int item = 1; item <= d.items; ++item)
+        if (const ItemUseRule* use = d.use(item)) useTargets(r, *use, item);
     for (const ZoomShotContent& z : content.zoomShots) {
         const Path spot = r.spot(z.number);
         Path roomLook = spot;

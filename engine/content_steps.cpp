@@ -39,11 +39,11 @@ ContentAction setFlag(int flag) {
 }
 
 ContentAction gateClosed() {
-    return [](ZoomContext& c) { c.level.DisabledFunc(); };
+    return [](ZoomContext& c) { c.level.closeInputGate(); };
 }
 
 ContentAction gateOpen() {
-    return [](ZoomContext& c) { c.level.EnabledFunc(); };
+    return [](ZoomContext& c) { c.level.openInputGate(); };
 }
 
 std::string pickUpName(int item) { return "obj" + std::to_string(item) + "_0"; }
@@ -52,7 +52,7 @@ ContentAction offer(std::vector<int> items) {
     std::vector<ContentNeed> needed;
     for (int item : items) needed.push_back(needs::closeUpChild(pickUpName(item)));
     return {[items = std::move(items)](ZoomContext& c) {
-                if (!items.empty()) c.level.SINGLE_OBJECT_PROC_FUN(c.closeUp.get(), items);
+                if (!items.empty()) c.level.offerItems(c.closeUp.get(), items);
             },
             std::move(needed)};
 }
@@ -69,8 +69,8 @@ ContentAction closeAfter(double ms, int guardFlag, bool openGate) {
         LevelOperations* level = &c.level;
         level->after(ms, [level, guardFlag, openGate] {
             level->setFlag(guardFlag);
-            if (openGate) level->EnabledFunc();
-            level->DOWN_SET_FUN();
+            if (openGate) level->openInputGate();
+            level->goBack();
         });
     };
 }
@@ -117,7 +117,7 @@ ContentAction offerInRoomLook(std::vector<int> items) {
     std::vector<ContentNeed> needed;
     for (int item : items) needed.push_back(needs::roomLookChild(pickUpName(item)));
     return {[items = std::move(items)](ZoomContext& c) {
-                if (c.roomLook) c.level.SINGLE_OBJECT_PROC_FUN(c.roomLook.get(), items);
+                if (c.roomLook) c.level.offerItems(c.roomLook.get(), items);
             },
             std::move(needed)};
 }

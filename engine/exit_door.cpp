@@ -21,7 +21,7 @@ void doorRest(LevelOperations& level, platform::Clip* door, const ExitDoorSpec& 
 // a2: the opening starts; play is over, so nothing may be touched and no wall turned to.
 void doorOpening(LevelOperations& level, const ExitDoorSpec& spec) {
     level.setFlag(spec.doorFlag);
-    level.DisabledFunc();
+    level.closeInputGate();
     level.exitDoorOpened();
 }
 
@@ -34,7 +34,7 @@ void doorOpen(LevelOperations& level, platform::Clip* door) {
 // a4: straight to the final page. The level clip leaves the room view, and the door with it.
 void doorToFinalPage(LevelOperations& level, platform::Clip* door) {
     door->gotoAndStop("a4");
-    level.EnabledFunc();
+    level.openInputGate();
     level.toFinalPage();
 }
 
@@ -95,7 +95,7 @@ LabelSteps lockInSubZoom(const ExitDoorSpec& spec) {
     };
     ContentAction leaveSubZoom = [](ZoomContext& c) {
         c.level.clearSubZoom();
-        c.level.DisabledFunc();
+        c.level.closeInputGate();
     };
     const std::string click = "Z_" + std::to_string(spec.zoomShot) + "_CLIP_CLICK";
     return {{"a1", ifFlag(spec.lockFlag, spec.endLabel, all({stopOn("a1"), armHotspot(click, enterSubZoom)}))},

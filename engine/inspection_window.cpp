@@ -1,10 +1,9 @@
-// The inspection window: a magnified view of a window item, opened by pressing its icon
-// and closed by its close button; its content follows the close-up pattern, and picking
-// up everything found inside lets the window item leave the inventory.
+#include "engine/inspection_window.h"
+
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/level_controller.h"
+#include "engine/content_binding.h"
 #include "platform/label_binding.h"
 
 namespace engine {
@@ -14,96 +13,102 @@ using platform::PointerEvent;
 namespace {
 
 constexpr const char* kEmpty = "empty";
+constexpr const char* kWindowClip = "IN_WIN_PAN";
 
 // A copy entry "<item>_<copy>" of a window pick-up rule.
-bool copyTaken(const std::vector<std::vector<int>>& marks, const std::string& entry) {
+bool copyTaken(const LevelState& state, const std::string& entry) {
     std::size_t underscore = entry.find('_');
     if (underscore == std::string::npos) return false;
-    int item = std::atoi(entry.c_str());
-    int copy = std::atoi(entry.c_str() + underscore + 1);
-    return item >= 1 && item < int(marks.size()) && copy >= 1 && copy < int(marks[item].size()) &&
-           marks[item][copy] == 1;
+    return state.copyTaken(std::atoi(entry.c_str()), std::atoi(entry.c_str() + underscore + 1));
 }
 
 int itemNumber(const Value& v) { return v.isText() ? std::atoi(v.asText().c_str()) : int(v.asNumber()); }
 
 }  // namespace
 
-bool LevelController::windowEmpty() const {
-    platform::Clip* window = GME_IW_CLIP.get();
-    if (!window) window = GAME_LEVEL.child("IN_WIN_PAN");
+InspectionWindow::InspectionWindow(const LevelParts& parts, const std::vector<WindowContent>& content)
+    : LevelComponent(parts), content_(content) {}
+
+void InspectionWindow::clear() {
+    if (platform::Clip* window = levelClip_.child(kWindowClip)) window->gotoAndStop(kEmpty);
+}
+
+void InspectionWindow::arm() {
+    window_ = levelClip_.child(kWindowClip);
+    platform::LabelActions actions;
+    for (int n = 1; n <= definition_.windows(); ++n)
+        actions.push_back({"a" + std::to_string(n), [this, n] { showWindow(n); }});
+    platform::bindLabels(window_.get(), owner_, actions);
+}
+
+bool InspectionWindow::empty() const {
+    platform::Clip* window = window_.get();
+    if (!window) window = levelClip_.child(kWindowClip);
     return !window || window->currentLabel() == kEmpty;
 }
 
-bool LevelController::windowItemGone() const {
-    if (windowEmpty()) return false;
-    int w = GME_IW_CLIP.currentFrame();
-    if (w < 1 || w >= int(GME_IN_WIN_ARR.size())) return false;
-    return std::find(GME_ARRAY.begin(), GME_ARRAY.end(), GME_IN_WIN_ARR[w]) == GME_ARRAY.end();
+bool InspectionWindow::itemGone() const {
+    if (empty()) return false;
+    int w = window_.currentFrame();
+    if (w < 1 || w >= int(definition_.windowItems.size())) return false;
+    return !state_.holds(definition_.windowItems[w]);
 }
 
-const WindowContent* LevelController::windowContent(int window) const {
-    for (const auto& w : content_.windows)
+const WindowContent* InspectionWindow::content(int window) const {
+    for (const auto& w : content_)
         if (w.window == window) return &w;
     return nullptr;
 }
 
-void LevelController::IN_WIN_PAN_FUN() {
-    platform::LabelActions actions;
-    for (int n = 1; n <= definition_.windows(); ++n)
-        actions.push_back({"a" + std::to_string(n), [this, n] { IN_WIN_FUN(n); }});
-    platform::bindLabels(GME_IW_CLIP.get(), owner_, actions);
-}
-
-void LevelController::IN_WIN_FUN(int n) {
-    platform::Clip* window = GME_IW_CLIP.get();
+void InspectionWindow::showWindow(int n) {
+    platform::Clip* window = window_.get();
     if (!window) return;
     window->gotoAndStop("a" + std::to_string(n));
-    const WindowContent* content = windowContent(n);
+    const WindowContent* shown = content(n);
     platform::ClipRef inner = window->child("in_" + std::to_string(n));
-    if (!content || !inner) return;
-    bindContentLabels(inner.get(), content->labels,
-                      [this, n, inner] { return ZoomContext{*this, n, {}, inner.get(), {}}; });
+    if (!shown || !inner) return;
+    bindContentLabels(inner.get(), owner_, shown->labels,
+                      [this, n, inner] { return ZoomContext{level_, n, {}, inner.get(), {}}; });
 }
 
-bool LevelController::openWindowFor(int item) {
-    GME_IN_WIN_PRESSED = false;
-    GME_IN_WIN_NUM = 0;
-    platform::Clip* window = GME_IW_CLIP.get();
-    if (!window || shell().switches().homeConfirmOpen()) return false;
-    for (int w = 1; w <= definition_.windows() && w < int(GME_IN_WIN_ARR.size()); ++w) {
-        if (GME_IN_WIN_ARR[w] != item) continue;
-        if (!windowEmpty() && window->currentFrame() != w) continue;
-        GME_IN_WIN_PRESSED = true;
-        GME_IN_WIN_NUM = w;
+bool InspectionWindow::openFor(int item) {
+    openedByPress_ = false;
+    openedWindow_ = 0;
+    platform::Clip* window = window_.get();
+    if (!window || shell().switches().HOME_PRESSED) return false;
+    for (int w = 1; w <= definition_.windows() && w < int(definition_.windowItems.size()); ++w) {
+        if (definition_.windowItems[w] != item) continue;
+        if (!empty() && window->currentFrame() != w) continue;
+        openedByPress_ = true;
+        openedWindow_ = w;
         window->gotoAndStop(w);
-        if (platform::Clip* close = GAME_LEVEL.child("CloseBtn")) close->setVisible(true);
+        if (platform::Clip* close = levelClip_.child("CloseBtn")) close->setVisible(true);
         return true;
     }
     return false;
 }
 
-void LevelController::CLOSE_BTN_FUN(PointerEvent&) {
-    GME_IN_WIN_PRESSED = false;
-    GME_IN_WIN_NUM = 0;
-    if (platform::Clip* close = GAME_LEVEL.child("CloseBtn")) close->setVisible(false);
-    GME_IW_CLIP.gotoAndStop(kEmpty);
+void InspectionWindow::close(PointerEvent&) {
+    openedByPress_ = false;
+    openedWindow_ = 0;
+    if (platform::Clip* close = levelClip_.child("CloseBtn")) close->setVisible(false);
+    window_.gotoAndStop(kEmpty);
 }
 
-void LevelController::IN_WIN_OBJ_FUN() {
-    if (windowEmpty()) return;
-    int w = GME_IW_CLIP.currentFrame();
-    if (w < 1 || w >= int(GME_IN_WIN_OBJ_ARR.size())) return;
-    const WindowRule& rule = GME_IN_WIN_OBJ_ARR[w];
+void InspectionWindow::removeItemOnceEmptied() {
+    if (empty()) return;
+    int w = window_.currentFrame();
+    if (w < 1 || w >= int(definition_.windowPickUps.size())) return;
+    const WindowRule& rule = definition_.windowPickUps[w];
     std::size_t satisfied = 0;
     for (std::size_t i = 0; i < rule.kinds.size() && i < rule.values.size(); ++i) {
         if (rule.kinds[i] == 0)
-            satisfied += taken(itemNumber(rule.values[i])) ? 1 : 0;
+            satisfied += state_.taken(itemNumber(rule.values[i])) ? 1 : 0;
         else if (rule.kinds[i] == 2)
-            satisfied += copyTaken(OBJECTTAKE_ARR, rule.values[i].asText()) ? 1 : 0;
+            satisfied += copyTaken(state_, rule.values[i].asText()) ? 1 : 0;
         // Entries of any other kind are never satisfied.
     }
-    if (satisfied != 0 && satisfied == rule.kinds.size()) OBJECT_SPLICE_FUN(GME_IN_WIN_ARR[w]);
+    if (satisfied != 0 && satisfied == rule.kinds.size()) level_.removeItem(definition_.windowItems[w]);
 }
 
 }  // namespace engine

@@ -1,10 +1,8 @@
-// The inventory panel: icons and their slots, offering items for pick-up, the fly-in of a
-// picked item to the panel, the copy counter of multi-copy items, item removal and the
-// panel's scrolling by pages.
+#include "engine/inventory.h"
+
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/level_controller.h"
 #include "engine/room_constants.h"
 
 namespace engine {
@@ -36,28 +34,39 @@ int copyOf(const platform::Clip& child) {
 
 }  // namespace
 
-void LevelController::showCopyCount(platform::Clip* icon, int count) {
+Inventory::Inventory(const LevelParts& parts, InspectionWindow& window) : LevelComponent(parts), window_(window) {}
+
+platform::Clip* Inventory::icon(int item) const {
+    platform::Clip* panel = panel_.get();
+    if (!panel) {
+        platform::Clip* level = levelClip_.get();
+        panel = level ? level->find("PAN_MC.CONT_MC") : nullptr;
+    }
+    return panel ? panel->child("md" + std::to_string(item)) : nullptr;
+}
+
+void Inventory::showCopyCount(platform::Clip* icon, int count) {
     platform::Clip* label = icon ? icon->child("stxt") : nullptr;
     if (!label) return;
     label->setText(std::to_string(count));
     label->setVisible(true);
 }
 
-void LevelController::OBJECT_DRAG_FUN() {
-    for (int n = 1; n <= GME_TOTAL; ++n) {
-        platform::Clip* md = icon(n);
-        if (!md) continue;
-        md->count = 0;
-        md->num = n;
-        if (platform::Clip* label = md->child("stxt")) label->setVisible(false);
-        md->setButtonMode(true);
-        md->addHandler(platform::PointerEventType::Press, owner_, "PAN_DOWN_FUN",
-                       [this](PointerEvent& e) { PAN_DOWN_FUN(e); });
+void Inventory::arm() {
+    platform::Clip* level = levelClip_.get();
+    if (!level) return;
+    panel_ = level->find("PAN_MC.CONT_MC");
+    if (platform::Clip* panel = level->child("PAN_MC")) {
+        onTap(panel->child("Up_Arr"), "nextPage", [this](PointerEvent& e) { nextPage(e); });
+        onTap(panel->child("Down_Arr"), "previousPage", [this](PointerEvent& e) { previousPage(e); });
+        for (const char* arrow : {"Up_Arr", "Down_Arr"})
+            panel->stage().touchFeedback().fadeWhileBusy(panel->child(arrow));
     }
+    proxy_ = level->child("called");
 }
 
-void LevelController::OBJECT_INIT_FUN() {
-    for (int n = 1; n <= GME_TOTAL; ++n) {
+void Inventory::noteRestPositions() {
+    for (int n = 1; n <= state_.itemCount; ++n) {
         if (platform::Clip* md = icon(n)) {
             md->dx = md->x();
             md->dy = md->y();
@@ -65,173 +74,162 @@ void LevelController::OBJECT_INIT_FUN() {
     }
 }
 
-void LevelController::SCROLL_FUN() {
-    platform::Clip* panel = GAME_LEVEL.child("PAN_MC");
-    if (!panel) return;
-    onTap(panel->child("Up_Arr"), "Up_Arr_FUN", [this](PointerEvent& e) { Up_Arr_FUN(e); });
-    onTap(panel->child("Down_Arr"), "Down_Arr_FUN", [this](PointerEvent& e) { Down_Arr_FUN(e); });
-    for (const char* arrow : {"Up_Arr", "Down_Arr"}) panel->stage().touchFeedback().fadeWhileBusy(panel->child(arrow));
-}
-
-void LevelController::SINGLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items) {
+void Inventory::offerItems(platform::Clip* container, const std::vector<int>& items) {
     for (int item : items) {
         platform::Clip* child = pickUpChild(container, item, 0);
         if (!child) continue;
-        if (taken(item)) {
+        if (state_.taken(item)) {
             child->setVisible(false);
         } else {
             child->num = item;
-            onTap(child, "S_CLIP_FUN", [this](PointerEvent& e) { S_CLIP_FUN(e); });
+            onTap(child, "pickUp", [this](PointerEvent& e) { pickUp(e); });
         }
     }
 }
 
-void LevelController::MULTIPLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items,
-                                               const std::vector<std::vector<int>>& copies) {
+void Inventory::offerCopies(platform::Clip* container, const std::vector<int>& items,
+                            const std::vector<std::vector<int>>& copies) {
     for (std::size_t i = 0; i < items.size() && i < copies.size(); ++i) {
         int item = items[i];
         for (int copy : copies[i]) {
             platform::Clip* child = pickUpChild(container, item, copy);
             if (!child) continue;
-            const auto& marks = OBJECTTAKE_ARR[item];
-            if (copy >= 1 && copy < int(marks.size()) && marks[copy] == 1) {
+            if (state_.copyTaken(item, copy)) {
                 child->setVisible(false);
             } else {
                 child->num = item;
-                onTap(child, "SM_CLIP_FUN", [this](PointerEvent& e) { SM_CLIP_FUN(e); });
+                onTap(child, "pickUpCopy", [this](PointerEvent& e) { pickUpCopy(e); });
             }
         }
     }
 }
 
-void LevelController::flyIn(PointerEvent& e, int item, std::function<void()> done) {
-    platform::Clip* proxy = GME_CAL_CLIP.get();
+void Inventory::flyIn(PointerEvent& e, int item, std::function<void()> done) {
+    platform::Clip* proxy = proxy_.get();
     if (!proxy) return;
     proxy->gotoAndStop(item);
     proxy->setPosition(e.stageX, e.stageY);
     auto& tweens = services().stage.tweens();
     // The panel shows its first page again, where the new item will stand.
-    tweens.start(owner_, GME_PAN_CLIP.get(), TweenProperty::Y, 0, kPanelResetMs, Easing::Linear);
+    tweens.start(owner_, panel_.get(), TweenProperty::Y, 0, kPanelResetMs, Easing::Linear);
     tweens.start(owner_, proxy, TweenProperty::X, kFlyInX, kFlyInMs, Easing::SineIn);
     tweens.start(owner_, proxy, TweenProperty::Y, kFlyInY, kFlyInMs, Easing::SineIn, std::move(done));
 }
 
-void LevelController::S_CLIP_FUN(PointerEvent& e) {
+void Inventory::pickUp(PointerEvent& e) {
     platform::Clip* child = e.currentTarget;
     int item = child->num;
     child->setVisible(false);
-    OBJECTTAKE_ARR[item][1] = 1;
-    IN_WIN_OBJ_FUN();
-    GME_ARRAY.insert(GME_ARRAY.begin(), item);
-    platform::ClipRef proxy = GME_CAL_CLIP;
-    flyIn(e, item, [this, proxy] { zoomfun1(proxy); });
+    state_.pickUpMarks[item][1] = 1;
+    window_.removeItemOnceEmptied();
+    state_.heldItems.insert(state_.heldItems.begin(), item);
+    platform::ClipRef proxy = proxy_;
+    flyIn(e, item, [this, proxy] { landed(proxy); });
 }
 
-void LevelController::zoomfun1(platform::ClipRef proxy) {
+void Inventory::landed(platform::ClipRef proxy) {
     proxy.setPosition(kProxyParkedAfterFlyIn.x, kProxyParkedAfterFlyIn.y);
-    EnabledFunc();
-    OBJ_ARRANGE_FUN();
+    level_.openInputGate();
+    arrange();
 }
 
-void LevelController::SM_CLIP_FUN(PointerEvent& e) {
+void Inventory::pickUpCopy(PointerEvent& e) {
     platform::Clip* child = e.currentTarget;
     int item = child->num;
     int copy = copyOf(*child);
     child->setVisible(false);
     platform::Clip* md = icon(item);
-    if (!md || copy < 1 || copy >= int(OBJECTTAKE_ARR[item].size())) return;
-    if (md->count == 0 && SameCount == 0) {
+    if (!md || copy < 1 || copy >= int(state_.pickUpMarks[item].size())) return;
+    if (md->count == 0 && state_.copiesInHand == 0) {
         md->count = 1;
-        SameCount = 1;
-        OBJECTTAKE_ARR[item][copy] = 1;
+        state_.copiesInHand = 1;
+        state_.pickUpMarks[item][copy] = 1;
         md->setVisible(true);
-        IN_WIN_OBJ_FUN();
-        GME_ARRAY.insert(GME_ARRAY.begin(), item);
-        DisabledFunc();
-        GME_CAL_CLIP.setVisible(true);
-        platform::ClipRef proxy = GME_CAL_CLIP;
-        flyIn(e, item, [this, proxy, item] { zoomfun2(proxy, item); });
-        showCopyCount(md, SameCount);
-    } else if (SameCount >= 1) {
+        window_.removeItemOnceEmptied();
+        state_.heldItems.insert(state_.heldItems.begin(), item);
+        level_.closeInputGate();
+        proxy_.setVisible(true);
+        platform::ClipRef proxy = proxy_;
+        flyIn(e, item, [this, proxy, item] { landedCopy(proxy, item); });
+        showCopyCount(md, state_.copiesInHand);
+    } else if (state_.copiesInHand >= 1) {
         // The item is held already: the copy only adds to its count.
-        OBJECTTAKE_ARR[item][copy] = 1;
-        SameCount += 1;
+        state_.pickUpMarks[item][copy] = 1;
+        state_.copiesInHand += 1;
         md->setVisible(true);
-        IN_WIN_OBJ_FUN();
-        showCopyCount(md, SameCount);
+        window_.removeItemOnceEmptied();
+        showCopyCount(md, state_.copiesInHand);
     }
 }
 
-void LevelController::zoomfun2(platform::ClipRef proxy, int item) {
+void Inventory::landedCopy(platform::ClipRef proxy, int item) {
     proxy.setPosition(kProxyParkedAfterFlyIn.x, kProxyParkedAfterFlyIn.y);
-    EnabledFunc();
-    showCopyCount(icon(item), SameCount);
-    OBJ_ARRANGE_FUN();
+    level_.openInputGate();
+    showCopyCount(icon(item), state_.copiesInHand);
+    arrange();
 }
 
-void LevelController::OBJ_ARRANGE_FUN() {
-    platform::Clip* content = GME_PAN_CLIP.get();
+void Inventory::arrange() {
+    platform::Clip* content = panel_.get();
     if (!content) return;
-    for (std::size_t k = 0; k < GME_ARRAY.size(); ++k) {
-        int item = GME_ARRAY[k];
+    for (std::size_t k = 0; k < state_.heldItems.size(); ++k) {
+        int item = state_.heldItems[k];
         platform::Clip* md = icon(item);
         platform::Clip* slot = content->child("nn" + std::to_string(k));
         if (!md || !slot) continue;
         md->setPosition(slot->x(), slot->y());
-        if (OBJECTTAKE_ARR[item].size() <= 2) continue;
-        // A multi-copy item shows its count while a copy is still to be used (layout 1C's
-        // flags list at element 6).
-        const List& row = OBJECT_PROC_ARR[item];
-        const List* flags = row.size() > 6 && row[6].isList() ? &row[6].asList() : nullptr;
-        if (!flags) continue;
-        for (std::size_t j = 1; j < OBJECTTAKE_ARR[item].size() && j < flags->size(); ++j)
-            if (flag(int((*flags)[j].asNumber())) == 0) {
-                showCopyCount(md, SameCount);
+        if (state_.pickUpMarks[item].size() <= 2) continue;
+        // A multi-copy item shows its count while a copy is still to be placed.
+        const ItemUseRule* use = definition_.use(item);
+        if (!use || use->kind != ItemUseRule::Kind::SeveralCopies) continue;
+        for (std::size_t j = 1; j < state_.pickUpMarks[item].size() && j <= use->targets.size(); ++j)
+            if (state_.flag(use->targets[j - 1].flag) == 0) {
+                showCopyCount(md, state_.copiesInHand);
                 break;
             }
     }
 }
 
-void LevelController::OBJECT_SPLICE_FUN(int item) {
-    auto held = std::find(GME_ARRAY.begin(), GME_ARRAY.end(), item);
-    if (held == GME_ARRAY.end()) return;
+void Inventory::removeItem(int item) {
+    auto held = std::find(state_.heldItems.begin(), state_.heldItems.end(), item);
+    if (held == state_.heldItems.end()) return;
     if (platform::Clip* md = icon(item)) md->setPosition(md->dx, md->dy);
-    GME_ARRAY.erase(held);
-    OBJ_ARRANGE_FUN();
+    state_.heldItems.erase(held);
+    arrange();
 }
 
-void LevelController::OBJECT_PROC_FUN() {
-    for (int n = 1; n <= GME_TOTAL; ++n) {
-        const auto& marks = OBJECTTAKE_ARR[n];
+void Inventory::gatherHeldItems() {
+    for (int n = 1; n <= state_.itemCount; ++n) {
+        const auto& marks = state_.pickUpMarks[n];
         if (marks.size() == 2 && marks[1] == 1) {
-            GME_ARRAY.insert(GME_ARRAY.begin(), n);
+            state_.heldItems.insert(state_.heldItems.begin(), n);
             continue;
         }
         int copies = int(std::count(marks.begin() + 1, marks.end(), 1));
         platform::Clip* md = icon(n);
         if (md) md->count = copies;
         if (copies >= 1) {
-            GME_ARRAY.insert(GME_ARRAY.begin(), n);
+            state_.heldItems.insert(state_.heldItems.begin(), n);
             showCopyCount(md, copies);
         }
     }
-    OBJ_ARRANGE_FUN();
+    arrange();
 }
 
-void LevelController::Up_Arr_FUN(PointerEvent&) {
-    platform::Clip* content = GME_PAN_CLIP.get();
+void Inventory::nextPage(PointerEvent&) {
+    platform::Clip* content = panel_.get();
     if (!content || content->y() <= kLastPageY) return;
-    DisabledFunc();
+    level_.closeInputGate();
     services().stage.tweens().start(owner_, content, TweenProperty::Y, content->y() - kScrollStep, kScrollMs,
-                                    Easing::Linear, [this] { EnabledFunc(); });
+                                    Easing::Linear, [this] { level_.openInputGate(); });
 }
 
-void LevelController::Down_Arr_FUN(PointerEvent&) {
-    platform::Clip* content = GME_PAN_CLIP.get();
+void Inventory::previousPage(PointerEvent&) {
+    platform::Clip* content = panel_.get();
     if (!content || content->y() >= 0) return;
-    DisabledFunc();
+    level_.closeInputGate();
     services().stage.tweens().start(owner_, content, TweenProperty::Y, content->y() + kScrollStep, kScrollMs,
-                                    Easing::Linear, [this] { EnabledFunc(); });
+                                    Easing::Linear, [this] { level_.openInputGate(); });
 }
 
 }  // namespace engine

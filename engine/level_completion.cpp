@@ -1,96 +1,92 @@
-// The end of a level: play stops, the final page shows the score, and the player plays
-// again or goes on to the next level.
-#include "engine/level_controller.h"
+#include "engine/level_completion.h"
 
 namespace engine {
 
 using platform::PointerEvent;
-using platform::PointerEventType;
+
+LevelCompletion::LevelCompletion(const LevelParts& parts, PlayClock& clock, ItemDrag& drag, platform::Record& record,
+                                 std::function<void()> resetGame)
+    : LevelComponent(parts), clock_(clock), drag_(drag), record_(record), resetGame_(std::move(resetGame)) {}
 
 // The end of play comes by two routes (the ad clip's end and the interstitial's
 // continuation), and both may run; the second repeats this with the same result. Once the
 // player has gone on to play again, a late one must not end the new play.
-void LevelController::REMOVE_LIST() {
+void LevelCompletion::endPlay() {
     // A level clip that has left the game screen has no play left to end.
     if (finalPageLeft_ || !rootClip()) return;
-    cancelIntervals();
-    shell().switches().setLevelInPlay(false);
-    for (int item = 1; item <= GME_TOTAL; ++item) {
-        platform::Clip* md = icon(item);
-        if (!md) continue;
-        md->setButtonMode(false);
-        md->removeHandler(PointerEventType::Press, owner_, "PAN_DOWN_FUN");
-    }
+    clock_.stop();
+    shell().switches().GAME_STARTED = false;
+    drag_.disarmIcons();
     services().sound.stopAll();
 }
 
-void LevelController::exitDoorOpened() {
+void LevelCompletion::doorOpened() {
     for (const char* arrow : {"RightBtn", "LeftBtn"})
-        if (platform::Clip* a = GAME_LEVEL.child(arrow)) a->setVisible(false);
-    shell().switches().setLevelCompleted(true);
+        if (platform::Clip* a = levelClip_.child(arrow)) a->setVisible(false);
+    shell().switches().LevelCompletbg = true;
     finalPageLeft_ = false;
 }
 
-void LevelController::showEndOfLevelAd() {
-    platform::ClipRef adClip = shell().endOfLevelAdClip();
+void LevelCompletion::showEndOfLevelAd() {
+    platform::ClipRef adClip = shell().ADSCLIP();
     adClip.setVisible(true);
     // Arriving at a2 gives the ad clip a fresh inner clip, so that is fetched afterwards.
     adClip.gotoAndStop("a2");
-    shell().endOfLevelAdInnerClip().gotoAndPlay("a2");
+    shell().ADS_SUBCLIP().gotoAndPlay("a2");
 }
 
-void LevelController::toFinalPage() {
-    REMOVE_LIST();
-    GAME_LEVEL.gotoAndStop("FinalPage");
+void LevelCompletion::toFinalPage() {
+    endPlay();
+    levelClip_.gotoAndStop("FinalPage");
 }
 
-void LevelController::FINAL_PAGE_FUN() {
-    platform::Clip* level = GAME_LEVEL.get();
+void LevelCompletion::showFinalPage() {
+    platform::Clip* level = levelClip_.get();
     if (!level) return;
     if (finalPageLeft_) {
         // A late route after the player went on: it hid the ad clip and marked the ad as
         // shown, which the final page would have undone; without that the next door's ad
         // clip would never bind and the level could not end.
-        shell().switches().allowEndOfLevelAd();
-        platform::ClipRef adClip = shell().endOfLevelAdClip();
+        shell().switches().adIsshowed = false;
+        platform::ClipRef adClip = shell().ADSCLIP();
         adClip.gotoAndStop("a1");
         adClip.setVisible(true);
         return;
     }
     // This is also the frame action of FinalPage, so arriving there has run it once already.
     level->gotoAndStop("FinalPage");
-    if (platform::Clip* total = level->child("total_txt")) total->setText(std::to_string(Score));
-    EnabledFunc();
-    GAME_RESET_FUN();
-    platform::ClipRef adClip = shell().endOfLevelAdClip();
+    if (platform::Clip* total = level->child("total_txt")) total->setText(std::to_string(state_.score));
+    level_.openInputGate();
+    resetGame_();
+    platform::ClipRef adClip = shell().ADSCLIP();
     adClip.gotoAndStop("a1");
     adClip.setVisible(true);
-    TIMECNT = kCountdownStart;
-    record_->clear();
-    onTap(level->child("again_btn"), "AGAINBTN_FUN", [this](PointerEvent& e) { AGAINBTN_FUN(e); });
-    onTap(level->child("rateBtn"), "rateBtnFun", [this](PointerEvent& e) { rateBtnFun(e); });
-    onTap(level->child("NextLevel"), "NextLevelFun", [this](PointerEvent& e) { NextLevelFun(e); });
+    state_.countdown = kCountdownStart;
+    record_.clear();
+    onTap(level->child("again_btn"), "playAgain", [this](PointerEvent& e) { playAgain(e); });
+    onTap(level->child("rateBtn"), "rate", [this](PointerEvent&) { shell().playSound("Button"); });
+    onTap(level->child("NextLevel"), "nextLevel", [this](PointerEvent& e) { nextLevel(e); });
 }
 
-void LevelController::NextLevelFun(PointerEvent&) {
-    GAME_RESET_FUN();
-    record_->clear();
-    services().stage.timers().cancel(gid);
+void LevelCompletion::nextLevel(PointerEvent&) {
+    resetGame_();
+    record_.clear();
+    clock_.stopScore();
     services().sound.stopAll();
     ShellAccess& app = shell();
-    app.switches().setHomeConfirmOpen(false);
-    app.switches().setLevelInPlay(false);
-    app.dropController(level());
-    app.toNextLevel();
+    app.switches().HOME_PRESSED = false;
+    app.switches().GAME_STARTED = false;
+    app.dropController(definition_.level);
+    app.Level_next();
 }
 
-void LevelController::AGAINBTN_FUN(PointerEvent&) {
-    GAME_RESET_FUN();
-    record_->clear();
-    services().stage.timers().cancel(gid);
+void LevelCompletion::playAgain(PointerEvent&) {
+    resetGame_();
+    record_.clear();
+    clock_.stopScore();
     services().sound.stopAll();
     finalPageLeft_ = true;
-    GAME_LEVEL.gotoAndStop("PLAYPAGE");
+    levelClip_.gotoAndStop("PLAYPAGE");
 }
 
 }  // namespace engine

@@ -1,20 +1,26 @@
 #pragma once
-// The room engine: one level controller drives one level clip from the game screen's
-// opening until the player leaves the level. Every routine lives here once; a level
-// supplies its tables (data) and its zoom-shot and window content.
-#include <array>
-#include <limits>
+// The room engine's owner of one level in play: it holds the level's state and one component
+// per concern, wires them together, and drives the level clip from its start page to the
+// end of play. Content and puzzles see only its LevelOperations; the shell its LevelInterface.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/inspection_window.h"
+#include "engine/inventory.h"
+#include "engine/item_drag.h"
+#include "engine/item_use.h"
+#include "engine/level_completion.h"
+#include "engine/level_component.h"
 #include "engine/level_content.h"
 #include "engine/level_definition.h"
 #include "engine/level_operations.h"
-#include "engine/room_constants.h"
+#include "engine/level_state.h"
+#include "engine/overlays.h"
+#include "engine/play_clock.h"
+#include "engine/room_views.h"
 #include "engine/shell_access.h"
-#include "engine/zoom_shot.h"
 #include "platform/clip.h"
 #include "platform/record_store.h"
 #include "platform/scheduler.h"
@@ -30,150 +36,21 @@ public:
     LevelController(const LevelController&) = delete;
     LevelController& operator=(const LevelController&) = delete;
 
-    // LevelInterface
+    // ---- how the shell drives the level (its interface's names are the shell's) ----
     platform::Owner& owner() override { return owner_; }
-    void SAVE_FUN() override;
-    void REMOVE_LIST() override;
-    void FINAL_PAGE_FUN() override;
-    void endDrag() override;
+    void SAVE_FUN() override { saveGame(); }
+    void REMOVE_LIST() override { completion_.endPlay(); }
+    void FINAL_PAGE_FUN() override { completion_.showFinalPage(); }
+    void endDrag() override { drag_.endDrag(); }
     std::optional<std::string> query(const std::string& name, const std::vector<std::string>& args) const override;
     ProgressMarks progressMarks() const override;
 
-    // ---- level state tables ----
-    std::vector<int> HIT_ID_ARR;                   // flags 1..F
-    std::vector<std::vector<int>> OBJECTTAKE_ARR;  // items 1..n, copies 1..c
-    std::vector<List> OBJECT_PROC_ARR;
-    std::vector<int> COMPLETE_ARR;                 // zoom shots 1..Z
-    std::vector<std::vector<CompletionRef>> completionRules;
-    std::vector<std::vector<int>> ZOOM_COMPLETE_ARR;
-    std::vector<std::vector<int>> GME_BTNARR;
-    std::vector<std::vector<std::string>> GME_LBLARR;
-    std::vector<platform::ClipRef> GME_VIS_BTNARR;  // RightBtn, LeftBtn, UpBtn, DownBtn at 1..4
-    std::vector<int> GME_IN_WIN_ARR;
-    std::vector<WindowRule> GME_IN_WIN_OBJ_ARR;
-    std::vector<int> GME_ARRAY;  // the held list, 0-based, newest first
-
-    int GME_TOPCOUNT = 0;
-    int GME_FRAME = 2;
-    int GME_ID = 0;
-    int GME_TOTAL = 0;
-    int FRM = 0;
-    platform::ClipRef GME_CLIP;
-    platform::ClipRef DOWN_CLIP;
-    platform::ClipRef GME_DRAG_CLIP;
-    bool PAN_PRESSED = false;
-    int GME_IN_WIN_NUM = 0;
-    bool GME_IN_WIN_PRESSED = false;
-    int SameCount = 0;
-    bool SAME_HIT_ARR = false;
-    platform::ClipRef GME_PAN_CLIP;  // CONT_MC inside PAN_MC
-    platform::ClipRef GME_CAL_CLIP;  // the drag proxy called
-    platform::ClipRef GME_IW_CLIP;   // IN_WIN_PAN
-    platform::ClipRef Z_IN_WIN_CLIP;
-
-    // ---- lifecycle fields ----
-    int Score = 0;
-    // The score stops rising here rather than overflow: the largest multiple of the 7 a
-    // second adds that an int holds (about 9.7 years of counted play).
-    static constexpr int kMaxScore = std::numeric_limits<int>::max() / 7 * 7;
-    int TIMECNT = kCountdownStart;
-    platform::TimerId gid = 0;
-    platform::TimerId tInt = 0;
-    bool GME_STARTED = false;
-    bool GME_FINKEY = false;
-    bool GameComplete = false;
-    bool hasWifi = false;
-    bool hasMobile = false;
-
-    // ---- lifecycle, saved game and timers ----
-    void CLIP_PROCESS_FUN();
-    void CLIP_PLAY_FUN();
-    void Play_level_Fun(platform::PointerEvent& e);
-    void LOADBTN_Fun(platform::PointerEvent& e);
-    void INIT_FUN();
-    void GAME_RESET_FUN();
-    void LOAD_FUN();
-    void gametimer();
-    void timerFun();
-    void rateBtnFun(platform::PointerEvent& e);
-
-    // ---- room views and zoom shots ----
-    void BTN_PROCESS_FUN();
-    void BTN_PROC_ARR(platform::PointerEvent& e);
-    void BTN_VISIBLE_FUN();
-    void CLIP_FUN(int view);  // CLIP_1_FUN ... CLIP_4_FUN
-    void ZOOM_CALL_FUN(platform::Clip* viewClip, int first, int last);
-    void ZOOM_CHECK_FUN(int zoomShot);
-    void ZOOM_PRESS_FUN(platform::PointerEvent& e);
-    void ZOOM_RE_SET_FUN();
-    void DOWN_SET_FUN() override;
-    void ZOOM_SHOTS_FUN(int view);  // ZOOM_SHOTS_FUN_1 ...
-    void Z_FUN(int zoomShot);       // Z_<N>_FUN, the zoom-shot binder
-    void DisabledFunc() override;
-    void EnabledFunc() override;
-
-    // ---- inventory panel ----
-    void OBJECT_DRAG_FUN();
-    void OBJECT_INIT_FUN();
-    void SCROLL_FUN();
-    void SINGLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items) override;
-    void MULTIPLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items,
-                                  const std::vector<std::vector<int>>& copies) override;
-    void S_CLIP_FUN(platform::PointerEvent& e);
-    void zoomfun1(platform::ClipRef proxy);
-    void SM_CLIP_FUN(platform::PointerEvent& e);
-    void zoomfun2(platform::ClipRef proxy, int item);
-    void OBJ_ARRANGE_FUN();
-    void OBJECT_SPLICE_FUN(int item) override;
-    void OBJECT_PROC_FUN();
-    void Up_Arr_FUN(platform::PointerEvent& e);
-    void Down_Arr_FUN(platform::PointerEvent& e);
-
-    // ---- item drag and use ----
-    void PAN_DOWN_FUN(platform::PointerEvent& e);
-    void PAN_ENTER_FUN();
-    void PAN_UP_FUN(platform::PointerEvent& e);
-    void MC_HIT_FUN();
-    void IW_HIT_FUN();
-    void MC_INN_HIT_FUN();
-    void LENCE_HIT_FUN();
-    void LENCE_INWIND_HIT_FUN();
-
-    // ---- inspection window ----
-    void IN_WIN_PAN_FUN();
-    void IN_WIN_FUN(int window);  // IN_WIN_1_FUN ...
-    void CLOSE_BTN_FUN(platform::PointerEvent& e);
-    void IN_WIN_OBJ_FUN();
-
-    // ---- home, hint and connectivity overlays ----
-    void HINT_HOME_FUN();
-    void HOME_CLICK_FUN(platform::PointerEvent& e);
-    void HOME_YES_FUN(platform::PointerEvent& e);
-    void HOME_NO_FUN(platform::PointerEvent& e);
-    void HINT_CLICK_FUN(platform::PointerEvent& e);
-    void INTERNETCHECKFUN();
-    void okBtnFun(platform::PointerEvent& e);
-    void isConnectionOn();
-    void onNetwork_ChangeHandler();
-
-    // ---- level completion ----
-    void NextLevelFun(platform::PointerEvent& e);
-    void AGAINBTN_FUN(platform::PointerEvent& e);
-    // The end of play that follows the exit door's opening takes effect again after a
-    // replay from the final page.
-    void exitDoorOpened() override;
-    void showEndOfLevelAd() override;
-    void toFinalPage() override;
-
-    // ---- what content and puzzles use (LevelOperations) ----
-    int flag(int n) const override { return n >= 1 && n < int(HIT_ID_ARR.size()) ? HIT_ID_ARR[n] : 0; }
-    void setFlag(int n) override {
-        if (n >= 1 && n < int(HIT_ID_ARR.size())) HIT_ID_ARR[n] = 1;
-    }
-    bool taken(int item) const override;
-    void showIcon(int item) override;
-    void setSubZoom(platform::ClipRef closeUp) override { DOWN_CLIP = std::move(closeUp); }
-    void clearSubZoom() override { DOWN_CLIP.reset(); }
+    // ---- what content and puzzles use ----
+    int flag(int n) const override { return state_.flag(n); }
+    void setFlag(int n) override { state_.setFlag(n); }
+    void closeInputGate() override;
+    void openInputGate() override;
+    platform::TimerId after(double ms, std::function<void()> fn) override;
     void onTap(platform::Clip* clip, const std::string& name,
                std::function<void(platform::PointerEvent&)> handler) override;
     void offTap(platform::Clip* clip, const std::string& name) override;
@@ -183,66 +60,68 @@ public:
     void onLabels(platform::Clip* clip, const platform::LabelActions& actions) override;
     void tween(platform::Clip* clip, platform::TweenProperty property, double to, double ms, platform::Easing easing,
                std::function<void()> done = {}) override;
-    platform::TimerId after(double ms, std::function<void()> fn) override;
+    bool taken(int item) const override { return state_.taken(item); }
+    void offerItems(platform::Clip* container, const std::vector<int>& items) override {
+        inventory_.offerItems(container, items);
+    }
+    void offerCopies(platform::Clip* container, const std::vector<int>& items,
+                                  const std::vector<std::vector<int>>& copies) override {
+        inventory_.offerCopies(container, items, copies);
+    }
+    void removeItem(int item) override { inventory_.removeItem(item); }
+    void showIcon(int item) override;
+    void goBack() override { views_.goBack(); }
+    void setSubZoom(platform::ClipRef closeUp) override { views_.setDeeperLook(std::move(closeUp)); }
+    void clearSubZoom() override { views_.clearDeeperLook(); }
+    void exitDoorOpened() override { completion_.doorOpened(); }
+    void showEndOfLevelAd() override { completion_.showEndOfLevelAd(); }
+    void toFinalPage() override { completion_.toFinalPage(); }
 
-    platform::Clip* levelClip() const { return GAME_LEVEL.get(); }
-    // The root clip, the level clip's grandparent: the app shell and the input gate.
-    platform::Clip* rootClip() const;
-    ShellAccess& shell() const { return shell_; }
-    platform::HostServices& services() const;
-    int level() const { return definition_.level; }
+    // ---- the state and the components, for the engine's tests ----
+    LevelState& state() { return state_; }
+    const LevelState& state() const { return state_; }
+    RoomViews& roomViews() { return views_; }
+    Inventory& inventory() { return inventory_; }
+    ItemDrag& itemDrag() { return drag_; }
+    const ItemDrag& itemDrag() const { return drag_; }
+    InspectionWindow& inspectionWindow() { return window_; }
+    Overlays& overlays() { return overlays_; }
+    platform::Clip* levelClip() const { return levelClip_.get(); }
     const LevelDefinition& definition() const { return definition_; }
-    platform::Clip* icon(int item) const;
 
 private:
-    void resetTables();
-    void writeRecord();
-    bool readRecord();
+    LevelParts parts();
+    ShellAccess& shell() const { return shell_; }
+    platform::Clip* rootClip() const;
+    // The level clip's labels: the start page, each room view's arrival, the final page.
+    void bindLevelLabels();
+    void showStartPage();
+    void startNewGame(platform::PointerEvent& e);
+    void continueSavedGame(platform::PointerEvent& e);
+    void rate(platform::PointerEvent& e);
+    // Arms every component for play, on a new game and on a continued one alike.
+    void startPlay();
+    void resetGame();
+    void saveGame();
     bool recordFits() const;
-    void arrowButtons();
-    void startIntervals();
-    void cancelIntervals();
-    const ZoomShotContent* zoomContent(int zoomShot) const;
-    const WindowContent* windowContent(int window) const;
-    platform::Clip* viewClip(int view) const;
-    // Inventory panel.
-    void flyIn(platform::PointerEvent& e, int item, std::function<void()> done);
-    void showCopyCount(platform::Clip* icon, int count);
-    // Item drag and use. The drop targets are the close-up child m<N>_1 and the window
-    // content in_<W> when every condition of a use entry holds, else null.
-    platform::Clip* zoomDropTarget(int zoomShot, const std::string& label, int flagNumber, bool testFlag) const;
-    platform::Clip* windowDropTarget(int window, const std::string& label, int flagNumber, bool testFlag) const;
-    // Tries entries 1..count in order until one is used; a drop that fits none shows the icon.
-    bool walkEntries(int count, const std::function<bool(int)>& tryEntry);
-    // Entries whose flags, zoom shots (or windows) and labels lists start at `flagsAt`:
-    // the first that fits sets its flag, closes the input gate and plays the target on.
-    bool playZoomShotEntry(const List& row, std::size_t flagsAt, bool testFlag);
-    bool playWindowEntry(const List& row, std::size_t flagsAt, bool testFlag);
-    void roomViewDrop(const List& row, int item);
-    void multiCopyDrop(const List& row, int item);
-    void subTargetDrop(const List& row, int item);
-    void placementDrop(const List& row, int item);
-    // A single-use item leaves the inventory; an item with further uses stays hidden.
-    void afterUse(int item, int entries);
-    void showDragIcon();
-    // Inspection window.
-    bool windowEmpty() const;
-    // The window shows something whose window item has left the inventory, so no press
-    // on its icon can bring the close button back.
-    bool windowItemGone() const;
-    bool openWindowFor(int item);
-    void bindContentLabels(platform::Clip* clip, const LabelSteps& steps, std::function<ZoomContext()> context);
+    void loadSavedGame();
 
-    // Level completion: set when the player goes on from the final page to play again, so
-    // that a late second end-of-level call from the ad clip does not end the new play.
-    bool finalPageLeft_ = false;
-
+    LevelState state_;
     platform::Owner owner_;
     ShellAccess& shell_;
     const LevelDefinition& definition_;
     LevelContent content_;
-    platform::ClipRef GAME_LEVEL;
-    platform::Record* record_ = nullptr;
+    platform::ClipRef levelClip_;
+    platform::Record& record_;
+
+    InspectionWindow window_;
+    Inventory inventory_;
+    Overlays overlays_;
+    RoomViews views_;
+    ItemUse use_;
+    ItemDrag drag_;
+    PlayClock clock_;
+    LevelCompletion completion_;
 };
 
 }  // namespace engine

@@ -8,17 +8,16 @@ namespace {
 
 using platform::DataNode;
 
-// A table value as it sits in a use row or a window rule: a number, a text or a list, each
-// list given its placeholder at element 0 like the row itself. `depth` counts the lists that
-// hold it.
+// A value of a window rule: a number, a text or a list, each list given its placeholder at
+// element 0. `depth` counts the lists that hold it.
 Value tableValue(const DataNode& v, int depth) {
     if (v.json().is_number()) return Value(v.number());
     if (v.json().is_string()) return Value(v.text());
     if (v.json().is_array()) {
-        if (depth > level_limits::kUseNesting)
-            v.fail("lists nested more than " + std::to_string(level_limits::kUseNesting) + " deep");
+        if (depth > level_limits::kWindowValueNesting)
+            v.fail("lists nested more than " + std::to_string(level_limits::kWindowValueNesting) + " deep");
         List list{Value("")};
-        for (const DataNode& e : v.list(level_limits::kUseEntries)) list.push_back(tableValue(e, depth + 1));
+        for (const DataNode& e : v.list(level_limits::kWindowRuleEntries)) list.push_back(tableValue(e, depth + 1));
         return Value(list);
     }
     v.fail("expected a number, a text or a list");
@@ -43,8 +42,8 @@ void readViews(const DataNode& views, LevelDefinition& d) {
     if (list.empty()) views.fail("expected a list of views");
     d.views = int(list.size());
     d.spotRanges.assign(1, {0, 0});
-    d.GME_BTNARR.assign(2, {});
-    d.GME_LBLARR.assign(2, {});
+    d.arrows.assign(2, {});
+    d.arrowTargets.assign(2, {});
     for (std::size_t i = 0; i < list.size(); ++i) {
         const DataNode& v = list[i].object({"spots", "arrows", "to", "items"}, "a view object");
         // The zoom shots are numbered on from view to view, so the last view's last is their count.
@@ -58,10 +57,10 @@ void readViews(const DataNode& views, LevelDefinition& d) {
         std::vector<int> arrows = v["arrows"].integers();
         if (arrows.size() != 4) v["arrows"].fail("expected [right, left, up, down]");
         arrows.insert(arrows.begin(), 0);
-        d.GME_BTNARR.push_back(arrows);
+        d.arrows.push_back(arrows);
         const std::vector<DataNode> to = v["to"].list("[right label, left label] (0 for none)");
         if (to.size() != 2) v["to"].fail("expected [right label, left label] (0 for none)");
-        d.GME_LBLARR.push_back({"", destination(to[0]), destination(to[1]), "", ""});
+        d.arrowTargets.push_back({"", destination(to[0]), destination(to[1]), "", ""});
         if (v.has("items")) {
             std::vector<int>& items = d.itemsInView[int(i) + 1];
             for (const DataNode& item : v["items"].list(d.items, "a list of whole numbers"))
@@ -93,13 +92,13 @@ void readCompletion(const DataNode& completion, LevelDefinition& d) {
 void readWindows(const DataNode& windows, LevelDefinition& d) {
     for (const DataNode& node : windows.list(level_limits::kWindows, "a list of windows")) {
         const DataNode& w = node.object({"item", "kinds", "values"}, "a window object");
-        d.GME_IN_WIN_ARR.push_back(w["item"].integer(1, d.items));
+        d.windowItems.push_back(w["item"].integer(1, d.items));
         WindowRule rule;
         rule.kinds = w["kinds"].integers(level_limits::kWindowRuleEntries);
         for (const DataNode& v : w["values"].list(level_limits::kWindowRuleEntries))
             rule.values.push_back(tableValue(v, 1));
         if (rule.kinds.size() != rule.values.size()) w.fail("kinds and values differ in length");
-        d.GME_IN_WIN_OBJ_ARR.push_back(rule);
+        d.windowPickUps.push_back(rule);
     }
 }
 
@@ -126,19 +125,16 @@ LevelDefinition readLevelDefinition(const DataNode& doc) {
         for (const auto& member : doc["copies"].members("an object of item: copies"))
             d.copies[numbered(member, d.items, "item")] = member.second.integer(1, level_limits::kCopies);
 
-    // Use rows are written without their placeholder; element 1 is the use kind.
-    d.OBJECT_PROC_ARR.assign(d.items + 1, List{Value("")});
-    for (const auto& member : doc["uses"].members("an object of item: use row")) {
-        int item = numbered(member, d.items, "item");
-        List& row = d.OBJECT_PROC_ARR[item];
-        for (const DataNode& e : member.second.list(level_limits::kUseRowLength, "a use row"))
-            row.push_back(tableValue(e, 1));
-    }
-
     readCompletion(doc["completion"], d);
-    d.GME_IN_WIN_ARR.assign(1, 0);
-    d.GME_IN_WIN_OBJ_ARR.assign(1, {});
+    d.windowItems.assign(1, 0);
+    d.windowPickUps.assign(1, {});
     if (doc.has("windows")) readWindows(doc["windows"], d);
+    // After the windows, which a use may drop in.
+    d.uses.assign(d.items + 1, std::nullopt);
+    for (const auto& member : doc["uses"].members("an object of item: use")) {
+        const int item = numbered(member, d.items, "item");
+        d.uses[item] = readItemUse(member.second, d);
+    }
     d.door = readExitDoor(doc["door"], d.zoomShots, d.flags);
     return d;
 }

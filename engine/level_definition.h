@@ -1,6 +1,7 @@
 #pragma once
 // One level's initial tables and parameters, read from the level's data file
-// (levels/level<k>/tables.json). Lists keep the 1-based layout with a placeholder at 0.
+// (levels/level<k>/tables.json, described in docs/content-format.md). Lists keep the 1-based
+// layout with a placeholder at 0.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/exit_door.h"
+#include "engine/item_use_rule.h"
 #include "platform/record_store.h"
 
 namespace engine {
@@ -21,7 +23,8 @@ struct CompletionRef {
     int number = 0;
 };
 
-// Window pick-up rule: two 0-based parallel lists.
+// Window pick-up rule: two 0-based parallel lists, kinds 0 (the item numbered by the value
+// taken) and 2 (the copy "<item>_<copy>" taken); entries of another kind never hold.
 struct WindowRule {
     std::vector<int> kinds;
     std::vector<Value> values;
@@ -36,20 +39,24 @@ struct LevelDefinition {
     int flags = 0;
     // First and last zoom shot of view v at index v (index 0 unused).
     std::vector<std::pair<int, int>> spotRanges;
-    // Rows by view frame; rows 0 and 1 are placeholders (empty).
-    std::vector<std::vector<int>> GME_BTNARR;
-    std::vector<std::vector<std::string>> GME_LBLARR;  // "" = no destination
+    // Rows by view frame; rows 0 and 1 are placeholders (empty). Each row holds the right,
+    // left, up and down arrow at 1..4: whether it shows, and the label it turns to ("" none).
+    std::vector<std::vector<int>> arrows;
+    std::vector<std::vector<std::string>> arrowTargets;
     // Copies per item (index 0 unused); 1 for a single-copy item.
     std::vector<int> copies;
-    std::vector<List> OBJECT_PROC_ARR;                   // rows 1..items, each with its placeholder
+    std::vector<std::optional<ItemUseRule>> uses;        // by item 1..items; none for an item of no use
     std::vector<std::vector<CompletionRef>> completion;  // rules 1..zoomShots
-    std::vector<int> GME_IN_WIN_ARR;                     // window item of window n
-    std::vector<WindowRule> GME_IN_WIN_OBJ_ARR;          // rule of window n
+    std::vector<int> windowItems;                        // the item whose press opens window n
+    std::vector<WindowRule> windowPickUps;               // what must be picked up in window n
     std::map<int, std::vector<int>> itemsInView;         // items lying directly in view v
     bool ownA3RoomLook = false;                          // the room look on the zoom shots' own a3
     ExitDoorSpec door;                                   // the zoom shot that ends the level
 
-    int windows() const { return int(GME_IN_WIN_ARR.size()) - 1; }
+    int windows() const { return int(windowItems.size()) - 1; }
+    const ItemUseRule* use(int item) const {
+        return item >= 1 && item < int(uses.size()) && uses[item] ? &*uses[item] : nullptr;
+    }
 };
 
 // Reads a level's data file. Returns none and sets `error` ("name: place: problem") when

@@ -19,11 +19,10 @@ inline constexpr int kItems = 128;            // 26
 inline constexpr int kFlags = 256;            // 45
 inline constexpr int kCopies = 16;            // copies of one item: 1
 inline constexpr int kWindows = 16;           // inspection windows: 3
-inline constexpr int kUseRowLength = 24;      // elements of an item's use row: 12
-inline constexpr int kUseEntries = 16;        // entries of each list in a use row (its uses): 2
-inline constexpr int kUseNesting = 2;         // how deep lists go in a use row: 1
+inline constexpr int kUseTargets = 16;        // targets of an item's use, flags of its group: 2
 inline constexpr int kRuleValues = 16;        // values of a zoom shot's completion rule: 2
 inline constexpr int kWindowRuleEntries = 16; // entries of a window pick-up rule: 1
+inline constexpr int kWindowValueNesting = 2; // how deep lists go in a window rule, its own included: 1
 
 // puzzles.json
 inline constexpr int kButtons = 64;           // buttons of a click order: 12

@@ -21,8 +21,8 @@ public:
     virtual void setFlag(int n) = 0;
 
     // ---- the input gate: the root clip's pointer input, shut while animations play ----
-    virtual void DisabledFunc() = 0;
-    virtual void EnabledFunc() = 0;
+    virtual void closeInputGate() = 0;
+    virtual void openInputGate() = 0;
 
     // ---- registrations the level owns ----
     virtual platform::TimerId after(double ms, std::function<void()> fn) = 0;
@@ -44,17 +44,17 @@ public:
     // The player has picked the item up (whether or not it is still held).
     virtual bool taken(int item) const = 0;
     // Single-item and multi-copy offers of the pick-up pictures in a container.
-    virtual void SINGLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items) = 0;
-    virtual void MULTIPLE_OBJECT_PROC_FUN(platform::Clip* container, const std::vector<int>& items,
+    virtual void offerItems(platform::Clip* container, const std::vector<int>& items) = 0;
+    virtual void offerCopies(platform::Clip* container, const std::vector<int>& items,
                                           const std::vector<std::vector<int>>& copies) = 0;
     // The item leaves the inventory.
-    virtual void OBJECT_SPLICE_FUN(int item) = 0;
+    virtual void removeItem(int item) = 0;
     // The item's icon shows in the inventory panel again.
     virtual void showIcon(int item) = 0;
 
     // ---- zoom shots ----
     // The Down operation: back from the zoom shot shown (or its deeper look) to the room.
-    virtual void DOWN_SET_FUN() = 0;
+    virtual void goBack() = 0;
     // The close-up is a deeper look: the Down arrow returns it to its a1 first.
     virtual void setSubZoom(platform::ClipRef closeUp) = 0;
     virtual void clearSubZoom() = 0;

@@ -1,116 +1,120 @@
-// The overlays on a level in play: home with its confirmation, the walkthrough hint, and
-// the connectivity pop-up that pauses play while no network connection is active.
-#include "engine/level_controller.h"
+#include "engine/overlays.h"
 
 namespace engine {
 
 using platform::PointerEvent;
 
-void LevelController::HINT_HOME_FUN() {
-    platform::Clip* level = GAME_LEVEL.get();
+Overlays::Overlays(const LevelParts& parts, std::function<void()> saveGame)
+    : LevelComponent(parts), saveGame_(std::move(saveGame)) {}
+
+void Overlays::hide() {
+    for (const char* name : {"watch_vid", "HomeMc", "popUp"})
+        if (platform::Clip* c = levelClip_.child(name)) c->setVisible(false);
+}
+
+void Overlays::arm() {
+    platform::Clip* level = levelClip_.get();
     if (!level) return;
-    onTap(level->child("HOME_BTN"), "HOME_CLICK_FUN", [this](PointerEvent& e) { HOME_CLICK_FUN(e); });
-    onTap(level->find("HomeMc.hmeYesBtn"), "HOME_YES_FUN", [this](PointerEvent& e) { HOME_YES_FUN(e); });
-    onTap(level->find("HomeMc.hmeNoBtn"), "HOME_NO_FUN", [this](PointerEvent& e) { HOME_NO_FUN(e); });
-    onTap(level->child("HINT_BTN"), "HINT_CLICK_FUN", [this](PointerEvent& e) { HINT_CLICK_FUN(e); });
+    onTap(level->child("HOME_BTN"), "askHome", [this](PointerEvent& e) { askHome(e); });
+    onTap(level->find("HomeMc.hmeYesBtn"), "goHome", [this](PointerEvent& e) { goHome(e); });
+    onTap(level->find("HomeMc.hmeNoBtn"), "stayInGame", [this](PointerEvent& e) { stayInGame(e); });
+    onTap(level->child("HINT_BTN"), "showHint", [this](PointerEvent& e) { showHint(e); });
     for (const char* button : {"HOME_BTN", "HINT_BTN"}) level->stage().touchFeedback().fadeWhileBusy(level->child(button));
-    INTERNETCHECKFUN();
-    isConnectionOn();
+    watchConnection();
+    checkConnection();
 }
 
-void LevelController::HOME_CLICK_FUN(PointerEvent&) {
+void Overlays::askHome(PointerEvent&) {
     shell().playSound("Button");
-    shell().switches().setHomeConfirmOpen(true);
-    if (platform::Clip* home = GAME_LEVEL.child("HomeMc")) home->setVisible(true);
+    shell().switches().HOME_PRESSED = true;
+    if (platform::Clip* home = levelClip_.child("HomeMc")) home->setVisible(true);
 }
 
-void LevelController::HOME_YES_FUN(PointerEvent&) {
+void Overlays::goHome(PointerEvent&) {
     // Leaving the game screen takes the level clip with it, and with it the way to the
     // root: that is taken now.
     ShellAccess& app = shell();
     platform::ClipRef root(rootClip());
     app.playSound("Button");
-    SAVE_FUN();
-    if (platform::Clip* home = GAME_LEVEL.child("HomeMc")) home->setVisible(false);
-    // From here this controller's registrations are gone; it only finishes this handler.
-    app.dropController(level());
-    app.switches().setHomeConfirmOpen(false);
-    app.switches().setLevelInPlay(false);
+    saveGame_();
+    if (platform::Clip* home = levelClip_.child("HomeMc")) home->setVisible(false);
+    // From here the level's registrations are gone; this only finishes the handler.
+    app.dropController(definition_.level);
+    app.switches().HOME_PRESSED = false;
+    app.switches().GAME_STARTED = false;
     root.gotoAndStop("a4");
 }
 
-void LevelController::HOME_NO_FUN(PointerEvent&) {
+void Overlays::stayInGame(PointerEvent&) {
     shell().playSound("Button");
-    shell().switches().setHomeConfirmOpen(false);
-    if (platform::Clip* home = GAME_LEVEL.child("HomeMc")) home->setVisible(false);
+    shell().switches().HOME_PRESSED = false;
+    if (platform::Clip* home = levelClip_.child("HomeMc")) home->setVisible(false);
 }
 
-void LevelController::HINT_CLICK_FUN(PointerEvent&) {
+void Overlays::showHint(PointerEvent&) {
     shell().playSound("Button");
-    shell().switches().requestHint();
-    shell().openRequestedHint();
-    if (platform::Clip* video = GAME_LEVEL.child("watch_vid")) video->setVisible(false);
+    shell().switches().HINT_PRESSED = true;
+    shell().HINT_CHECK_FUN();
+    if (platform::Clip* video = levelClip_.child("watch_vid")) video->setVisible(false);
 }
 
-void LevelController::INTERNETCHECKFUN() {
-    platform::Clip* popUp = GAME_LEVEL.child("popUp");
+void Overlays::watchConnection() {
+    platform::Clip* popUp = levelClip_.child("popUp");
     if (popUp) {
         popUp->setVisible(false);
-        onTap(popUp->child("okBtn"), "okBtnFun", [this](PointerEvent& e) { okBtnFun(e); });
+        onTap(popUp->child("okBtn"), "exitForNoConnection", [this](PointerEvent& e) { exitForNoConnection(e); });
     }
     // The network holds a plain callback, not an owned registration: it must go quiet by
-    // itself once this controller has been dropped.
+    // itself once the level has been dropped.
     platform::OwnerToken alive = owner_.token();
     services().network.onChange([this, alive] {
-        if (!alive.expired()) onNetwork_ChangeHandler();
+        if (!alive.expired()) checkConnection();
     });
 }
 
-void LevelController::okBtnFun(PointerEvent&) {
+void Overlays::exitForNoConnection(PointerEvent&) {
     shell().playSound("Button");
     services().lifecycle.exit();
 }
 
-void LevelController::isConnectionOn() {
-    platform::Clip* level = GAME_LEVEL.get();
+void Overlays::checkConnection() {
+    platform::Clip* level = levelClip_.get();
     if (!level) return;
     platform::NetworkService& network = services().network;
     if (network.supported()) {
         for (const platform::NetworkInterfaceInfo& link : network.interfaces()) {
             if (link.active) {
-                hasWifi = true;
+                hasWifi_ = true;
                 break;
             }
-            hasWifi = false;
-            hasMobile = false;
+            hasWifi_ = false;
+            hasMobile_ = false;
         }
     }
-    LevelSwitches& s = shell().switches();
-    if (hasWifi || hasMobile) {
+    ShellSwitches& s = shell().switches();
+    if (hasWifi_ || hasMobile_) {
         if (platform::Clip* popUp = level->child("popUp")) popUp->setVisible(false);
-        if (s.pausedForNetwork()) {
-            s.setPausedForNetwork(false);
-            shell().destroyBanner();
-            shell().showBanner();
-            if (s.levelInPlay()) shell().connectionSoundHook();
-        } else if (s.levelInPlay()) {
-            shell().connectionSoundHook();
+        if (s.gameInterPause) {
+            s.gameInterPause = false;
+            shell().destroyAd();
+            shell().banner_new();
+            if (s.GAME_STARTED) shell().soundFun_new();
+        } else if (s.GAME_STARTED) {
+            shell().soundFun_new();
         }
         return;
     }
     // The level start page is never paused; every room view and the final page are.
     if (level->currentFrame() <= 1) return;
-    s.setPausedForNetwork(true);
+    s.gameInterPause = true;
     // Never cancelled: a connection found within the second ends the pause, and then the
     // pop-up must not come over the running game.
-    after(1000, [this] {
-        platform::Clip* now = GAME_LEVEL.get();
-        if (!now || hasWifi || hasMobile) return;
+    level_.after(1000, [this] {
+        platform::Clip* now = levelClip_.get();
+        if (!now || hasWifi_ || hasMobile_) return;
         services().sound.stopAll();
         if (platform::Clip* popUp = now->child("popUp")) popUp->setVisible(true);
     });
 }
-
-void LevelController::onNetwork_ChangeHandler() { isConnectionOn(); }
 
 }  // namespace engine

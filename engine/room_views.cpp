@@ -1,212 +1,206 @@
-// Room views, arrows and zoom shots: turning between walls, opening and closing close-ups,
-// the completion of zoom shots, the input gate and the binding of zoom-shot content.
-#include "engine/level_controller.h"
+#include "engine/room_views.h"
+
+#include "engine/content_binding.h"
 #include "platform/label_binding.h"
 
 namespace engine {
 
 using platform::PointerEvent;
 
-void LevelController::DisabledFunc() {
-    if (platform::Clip* root = rootClip()) {
-        root->setMouseEnabled(false);
-        root->setMouseChildren(false);
-    }
+namespace {
+
+const char* const kArrowNames[] = {"", "RightBtn", "LeftBtn", "UpBtn", "DownBtn"};
+constexpr int kRight = 1, kLeft = 2, kDown = 4;
+constexpr const char* kOpenHandler = "openTappedSpot";
+
+}  // namespace
+
+RoomViews::RoomViews(const LevelParts& parts, const std::vector<ZoomShotContent>& content, Inventory& inventory,
+                     InspectionWindow& window, Overlays& overlays, std::function<void()> rebindLevelLabels)
+    : LevelComponent(parts),
+      content_(content),
+      inventory_(inventory),
+      window_(window),
+      overlays_(overlays),
+      rebindLevelLabels_(std::move(rebindLevelLabels)) {}
+
+platform::Clip* RoomViews::viewClip(int view) const { return levelClip_.child("Clip" + std::to_string(view)); }
+
+void RoomViews::findArrows() {
+    arrows_.assign(1, {});
+    for (int i = 1; i <= 4; ++i) arrows_.push_back(levelClip_.child(kArrowNames[i]));
 }
 
-void LevelController::EnabledFunc() {
-    if (platform::Clip* root = rootClip()) {
-        root->setMouseEnabled(true);
-        root->setMouseChildren(true);
-    }
-}
-
-platform::Clip* LevelController::viewClip(int view) const { return GAME_LEVEL.child("Clip" + std::to_string(view)); }
-
-void LevelController::BTN_PROCESS_FUN() {
+void RoomViews::armArrows() {
     for (int i = 1; i <= 4; ++i) {
-        platform::Clip* arrow = GME_VIS_BTNARR[i].get();
+        platform::Clip* arrow = arrows_[i].get();
         if (!arrow) continue;
         arrow->num = i;
-        onTap(arrow, "BTN_PROC_ARR", [this](PointerEvent& e) { BTN_PROC_ARR(e); });
+        onTap(arrow, "turn", [this](PointerEvent& e) { turn(e); });
         // An arrow that cannot be used while an animation runs says so.
         arrow->stage().touchFeedback().fadeWhileBusy(arrow);
     }
 }
 
-void LevelController::BTN_PROC_ARR(PointerEvent& e) {
+void RoomViews::turn(PointerEvent& e) {
     int arrow = e.currentTarget->num;
-    if (arrow == 1 || arrow == 2) {
-        GME_TOPCOUNT = 0;
-        const std::string& to = GME_LBLARR[GME_FRAME][arrow];
-        if (!to.empty()) GAME_LEVEL.gotoAndStop(to);
-    } else if (arrow == 4) {
-        DOWN_SET_FUN();
+    if (arrow == kRight || arrow == kLeft) {
+        state_.openZoomShot = 0;
+        const std::string& to = definition_.arrowTargets[state_.viewFrame][arrow];
+        if (!to.empty()) levelClip_.gotoAndStop(to);
+    } else if (arrow == kDown) {
+        goBack();
     }
 }
 
-void LevelController::BTN_VISIBLE_FUN() {
-    if (GME_TOPCOUNT == 0) {
+void RoomViews::showArrows() {
+    const auto& shown = state_.arrowsShown;
+    if (state_.openZoomShot == 0) {
         for (int i = 1; i <= 3; ++i) {
-            bool shown = GME_FRAME < int(GME_BTNARR.size()) && GME_BTNARR[GME_FRAME].size() > std::size_t(i) &&
-                         GME_BTNARR[GME_FRAME][i] == 1;
-            GME_VIS_BTNARR[i].setVisible(shown);
+            bool visible = state_.viewFrame < int(shown.size()) && shown[state_.viewFrame].size() > std::size_t(i) &&
+                           shown[state_.viewFrame][i] == 1;
+            arrows_[i].setVisible(visible);
         }
-        GME_VIS_BTNARR[4].setVisible(false);
+        arrows_[kDown].setVisible(false);
     } else {
-        for (int i = 1; i <= 3; ++i) GME_VIS_BTNARR[i].setVisible(false);
-        GME_VIS_BTNARR[4].setVisible(true);
+        for (int i = 1; i <= 3; ++i) arrows_[i].setVisible(false);
+        arrows_[kDown].setVisible(true);
     }
-    platform::Clip* close = GAME_LEVEL.child("CloseBtn");
+    platform::Clip* close = levelClip_.child("CloseBtn");
     if (close) {
         // Pressing the window item's icon shows the button again; once that item has left
         // the inventory nothing else could, and the window would stay over the room.
-        close->setVisible(windowItemGone());
-        onTap(close, "CLOSE_BTN_FUN", [this](PointerEvent& e) { CLOSE_BTN_FUN(e); });
+        close->setVisible(window_.itemGone());
+        onTap(close, "closeWindow", [this](PointerEvent& e) { window_.close(e); });
     }
 }
 
-void LevelController::CLIP_FUN(int view) {
-    platform::Clip* level = GAME_LEVEL.get();
+void RoomViews::arriveIn(int view) {
+    platform::Clip* level = levelClip_.get();
     if (!level) return;
     level->gotoAndStop("a" + std::to_string(view));
-    GME_FRAME = level->currentFrame();
-    BTN_VISIBLE_FUN();
+    state_.viewFrame = level->currentFrame();
+    showArrows();
     platform::Clip* clip = viewClip(view);
-    if (GME_TOPCOUNT != 0) {
-        GME_CLIP = clip ? clip->child("m" + std::to_string(GME_TOPCOUNT)) : nullptr;
-        ZOOM_RE_SET_FUN();
+    if (state_.openZoomShot != 0) {
+        openSpot_ = clip ? clip->child("m" + std::to_string(state_.openZoomShot)) : nullptr;
+        reopenZoomShot();
     } else {
         auto [first, last] = definition_.spotRanges[view];
-        ZOOM_CALL_FUN(clip, first, last);
+        armSpots(clip, first, last);
     }
     auto lying = definition_.itemsInView.find(view);
-    if (lying != definition_.itemsInView.end()) SINGLE_OBJECT_PROC_FUN(clip, lying->second);
-    ZOOM_SHOTS_FUN(view);
-    HINT_HOME_FUN();
+    if (lying != definition_.itemsInView.end()) inventory_.offerItems(clip, lying->second);
+    bindZoomShots(view);
+    overlays_.arm();
 }
 
-void LevelController::ZOOM_CALL_FUN(platform::Clip* view, int first, int last) {
-    if (!view || GME_TOPCOUNT != 0) return;
+void RoomViews::armSpots(platform::Clip* view, int first, int last) {
+    if (!view || state_.openZoomShot != 0) return;
     for (int n = first; n <= last; ++n) {
         platform::Clip* spot = view->child("m" + std::to_string(n));
         if (!spot) continue;
         spot->stop();
         spot->num = n;
         spot->ind = view->childIndex(spot);
-        ZOOM_CHECK_FUN(n);
-        if (COMPLETE_ARR[n] == 0)
-            onTap(spot, "ZOOM_PRESS_FUN", [this](PointerEvent& e) { ZOOM_PRESS_FUN(e); });
+        markIfComplete(n);
+        if (state_.completedZoomShots[n] == 0)
+            onTap(spot, kOpenHandler, [this](PointerEvent& e) { openTappedSpot(e); });
         else
-            offTap(spot, "ZOOM_PRESS_FUN");
+            offTap(spot, kOpenHandler);
     }
 }
 
-void LevelController::ZOOM_CHECK_FUN(int n) {
-    if (n < 1 || n >= int(completionRules.size())) return;
-    const auto& rule = completionRules[n];
+void RoomViews::markIfComplete(int n) {
+    if (n < 1 || n >= int(definition_.completion.size())) return;
+    const auto& rule = definition_.completion[n];
     std::size_t ones = 0;
     for (const CompletionRef& ref : rule)
-        ones += (ref.kind == CompletionRef::Kind::Flag ? flag(ref.number) : (taken(ref.number) ? 1 : 0)) == 1;
-    if (ones != 0 && ones == rule.size()) COMPLETE_ARR[n] = 1;
+        ones += (ref.kind == CompletionRef::Kind::Flag ? state_.flag(ref.number) : (state_.taken(ref.number) ? 1 : 0)) == 1;
+    if (ones != 0 && ones == rule.size()) state_.completedZoomShots[n] = 1;
 }
 
-void LevelController::ZOOM_PRESS_FUN(PointerEvent& e) {
+void RoomViews::openTappedSpot(PointerEvent& e) {
     platform::Clip* spot = e.currentTarget;
-    GME_CLIP = spot;
-    offTap(spot, "ZOOM_PRESS_FUN");
+    openSpot_ = spot;
+    offTap(spot, kOpenHandler);
     spot->gotoAndStop(2);
-    GME_TOPCOUNT = spot->num;
-    GME_ID = spot->ind;
+    state_.openZoomShot = spot->num;
+    state_.openZoomShotIndex = spot->ind;
     // Its close-up covers the other zoom shots of the view.
     if (platform::Clip* view = spot->parent()) view->setChildIndex(spot, view->numChildren() - 1);
-    BTN_VISIBLE_FUN();
+    showArrows();
 }
 
-void LevelController::ZOOM_RE_SET_FUN() {
-    platform::Clip* spot = GME_CLIP.get();
+void RoomViews::reopenZoomShot() {
+    platform::Clip* spot = openSpot_.get();
     if (!spot) return;
-    offTap(spot, "ZOOM_PRESS_FUN");
+    offTap(spot, kOpenHandler);
     spot->gotoAndStop(2);
     if (platform::Clip* view = spot->parent()) view->setChildIndex(spot, view->numChildren() - 1);
-    BTN_VISIBLE_FUN();
+    showArrows();
 }
 
-void LevelController::DOWN_SET_FUN() {
-    if (platform::Clip* sub = DOWN_CLIP.get()) {
-        DOWN_CLIP.reset();
-        sub->gotoAndStop("a1");
+void RoomViews::goBack() {
+    if (platform::Clip* deeper = deeperLook_.get()) {
+        deeperLook_.reset();
+        deeper->gotoAndStop("a1");
         return;
     }
-    DOWN_CLIP.reset();
-    if (platform::Clip* spot = GME_CLIP.get()) {
-        if (platform::Clip* view = spot->parent()) view->setChildIndex(spot, GME_ID);
+    deeperLook_.reset();
+    if (platform::Clip* spot = openSpot_.get()) {
+        if (platform::Clip* view = spot->parent()) view->setChildIndex(spot, state_.openZoomShotIndex);
         spot->gotoAndStop(1);
     }
-    GME_TOPCOUNT = 0;
-    GME_ID = 0;
-    GME_CLIP.reset();
-    BTN_VISIBLE_FUN();
+    state_.openZoomShot = 0;
+    state_.openZoomShotIndex = 0;
+    openSpot_.reset();
+    showArrows();
     // Binding the current view's frame again runs its action once more: the view is armed
     // anew, the zoom shot just closed included.
-    CLIP_PROCESS_FUN();
+    rebindLevelLabels_();
 }
 
-void LevelController::ZOOM_SHOTS_FUN(int view) {
+void RoomViews::bindZoomShots(int view) {
     auto [first, last] = definition_.spotRanges[view];
-    for (int n = first; n <= last; ++n) Z_FUN(n);
+    for (int n = first; n <= last; ++n) bindZoomShot(n);
 }
 
-// Binds the labels of a close-up child or window content; each action gets the clips as
-// they are when it runs, since they are rebuilt whenever their frames are entered again.
-void LevelController::bindContentLabels(platform::Clip* clip, const LabelSteps& steps,
-                                        std::function<ZoomContext()> context) {
-    platform::LabelActions actions;
-    for (const auto& [label, step] : steps) {
-        ContentAction action = step;
-        actions.push_back({label, [context, action] {
-                               ZoomContext c = context();
-                               if (c.closeUp) action(c);
-                           }});
-    }
-    platform::bindLabels(clip, owner_, actions);
-}
-
-const ZoomShotContent* LevelController::zoomContent(int n) const {
-    for (const auto& z : content_.zoomShots)
+const ZoomShotContent* RoomViews::content(int n) const {
+    for (const auto& z : content_)
         if (z.number == n) return &z;
     return nullptr;
 }
 
-void LevelController::Z_FUN(int n) {
-    const ZoomShotContent* content = zoomContent(n);
-    int view = GME_FRAME - 1;
+void RoomViews::bindZoomShot(int n) {
+    const ZoomShotContent* shown = content(n);
+    int view = state_.viewFrame - 1;
     platform::Clip* viewNow = viewClip(view);
     platform::Clip* spot = viewNow ? viewNow->child("m" + std::to_string(n)) : nullptr;
-    if (!content || !spot) return;
+    if (!shown || !spot) return;
     platform::ClipRef spotRef(spot);
     const std::string id = std::to_string(n);
     auto context = [this, n, spotRef, id]() {
         platform::Clip* m = spotRef.get();
-        return ZoomContext{*this, n, m, m ? m->child("m" + id + "_1") : nullptr, m ? m->child("m" + id + "_2") : nullptr};
+        return ZoomContext{level_, n, m, m ? m->child("m" + id + "_1") : nullptr, m ? m->child("m" + id + "_2") : nullptr};
     };
     platform::LabelActions actions{
         {"a1",
-         [spotRef, context, content] {
+         [spotRef, context, shown] {
              spotRef.gotoAndStop("a1");
              ZoomContext ctx = context();
-             if (content->roomLook && ctx.zoomShot) content->roomLook(ctx);
+             if (shown->roomLook && ctx.zoomShot) shown->roomLook(ctx);
          }},
         {"a2",
-         [this, spotRef, context, content] {
+         [this, spotRef, context, shown] {
              spotRef.gotoAndStop("a2");
-             bindContentLabels(context().closeUp.get(), content->closeUp, context);
+             bindContentLabels(context().closeUp.get(), owner_, shown->closeUp, context);
          }}};
-    if (content->afterLook)
-        actions.push_back({"a3", [spotRef, context, content] {
+    if (shown->afterLook)
+        actions.push_back({"a3", [spotRef, context, shown] {
                                spotRef.gotoAndStop("a3");
                                ZoomContext ctx = context();
-                               if (ctx.zoomShot) content->afterLook(ctx);
+                               if (ctx.zoomShot) shown->afterLook(ctx);
                            }});
     platform::bindLabels(spot, owner_, actions);
 }

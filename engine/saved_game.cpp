@@ -1,13 +1,13 @@
 // The saved-game record: seventeen keys written together, every array whole with its
-// placeholders. One walk lists the keys, each with the field it holds and the range its value
-// must keep; writing, checking and reading all follow it, so no key is written that is not
-// read back, and none is read unchecked.
+// placeholders. One walk over the level state lists the keys, each with the field it holds and
+// the range its value must keep; writing, checking and reading all follow it, so no key is
+// written that is not read back, and none is read unchecked.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <set>
 
-#include "engine/level_controller.h"
+#include "engine/saved_game.h"
 #include "engine/room_constants.h"
 
 namespace engine {
@@ -19,52 +19,30 @@ using Rows = std::vector<std::vector<int>>;
 // used, so the bound only has to keep the number an int.
 constexpr int kMaxChildIndex = 10000;
 
-// The saved fields on their own: a record is checked by reading it into these, so that a
-// record that does not fit changes nothing in the controller.
-struct SavedFields {
-    int SameCount = 0;
-    bool SAME_HIT_ARR = false;
-    int GME_TOPCOUNT = 0;
-    int GME_TOTAL = 0;
-    int GME_FRAME = 0;
-    int GME_ID = 0;
-    Rows GME_BTNARR;
-    std::vector<int> GME_ARRAY;
-    std::vector<int> COMPLETE_ARR;
-    Rows OBJECTTAKE_ARR;
-    std::vector<int> HIT_ID_ARR;
-    Rows ZOOM_COMPLETE_ARR;
-    bool GME_STARTED = false;
-    bool GME_FINKEY = false;
-    int Score = 0;
-    int TIMECNT = 0;
-    bool GameComplete = false;
-};
-
-// Every key of the record in the order of the level's tables. `Fields` is the controller
-// (written or read) or SavedFields (checked); the visitor decides what a key means.
-template <class Fields, class Visitor>
-void walkRecord(Fields& f, const LevelDefinition& d, Visitor& v) {
+// Every key of the record in the order of the level's tables, with the field of the state
+// it holds and the range its value must keep; the visitor decides what a key means.
+template <class State, class Visitor>
+void walkRecord(State& f, const LevelDefinition& d, Visitor& v) {
     int mostCopies = 1;  // the multi-copy counter counts copies of one item
     for (std::size_t i = 1; i < d.copies.size(); ++i) mostCopies = std::max(mostCopies, d.copies[i]);
-    v.integer("SameCount", f.SameCount, 0, mostCopies);
-    v.flag("SAME_HIT_ARR", f.SAME_HIT_ARR);
-    v.integer("GME_TOPCOUNT", f.GME_TOPCOUNT, 0, d.zoomShots);
-    v.integer("GME_TOTAL", f.GME_TOTAL, d.items, d.items);
-    v.integer("GME_FRAME", f.GME_FRAME, 2, d.views + 1);
-    v.integer("GME_ID", f.GME_ID, 0, kMaxChildIndex);
-    v.rows("GME_BTNARR", f.GME_BTNARR, 2, d.views + 2, [](std::size_t) { return std::size_t(4); });
-    v.items("GME_ARRAY", f.GME_ARRAY, d.items);
-    v.marks("COMPLETE_ARR", f.COMPLETE_ARR, d.zoomShots);
-    v.rows("OBJECTTAKE_ARR", f.OBJECTTAKE_ARR, 1, d.items + 1, [&](std::size_t i) { return std::size_t(d.copies[i]); });
-    v.marks("HIT_ID_ARR", f.HIT_ID_ARR, d.flags);
-    v.rows("ZOOM_COMPLETE_ARR", f.ZOOM_COMPLETE_ARR, 1, d.zoomShots + 1,
+    v.integer("SameCount", f.copiesInHand, 0, mostCopies);
+    v.flag("SAME_HIT_ARR", f.copyPlaced);
+    v.integer("GME_TOPCOUNT", f.openZoomShot, 0, d.zoomShots);
+    v.integer("GME_TOTAL", f.itemCount, d.items, d.items);
+    v.integer("GME_FRAME", f.viewFrame, 2, d.views + 1);
+    v.integer("GME_ID", f.openZoomShotIndex, 0, kMaxChildIndex);
+    v.rows("GME_BTNARR", f.arrowsShown, 2, d.views + 2, [](std::size_t) { return std::size_t(4); });
+    v.items("GME_ARRAY", f.heldItems, d.items);
+    v.marks("COMPLETE_ARR", f.completedZoomShots, d.zoomShots);
+    v.rows("OBJECTTAKE_ARR", f.pickUpMarks, 1, d.items + 1, [&](std::size_t i) { return std::size_t(d.copies[i]); });
+    v.marks("HIT_ID_ARR", f.flags, d.flags);
+    v.rows("ZOOM_COMPLETE_ARR", f.completionMarks, 1, d.zoomShots + 1,
            [&](std::size_t i) { return d.completion[i].size(); });
-    v.flag("GME_STARTED", f.GME_STARTED);
-    v.flag("GME_FINKEY", f.GME_FINKEY);
-    v.integer("Score", f.Score, 0, LevelController::kMaxScore);
-    v.integer("TIMECNT", f.TIMECNT, 1, kCountdownStart);
-    v.flag("GameComplete", f.GameComplete);
+    v.flag("GME_STARTED", f.started);
+    v.flag("GME_FINKEY", f.finishKey);
+    v.integer("Score", f.score, 0, LevelState::kMaxScore);
+    v.integer("TIMECNT", f.countdown, 1, kCountdownStart);
+    v.flag("GameComplete", f.complete);
 }
 
 List oneBased(const std::vector<int>& values) {
@@ -188,11 +166,11 @@ private:
 
 // What no single key shows: the open zoom shot belongs to the view the game continues in,
 // and every held item was picked up (a copy of it is marked taken).
-bool consistent(const SavedFields& f, const LevelDefinition& d) {
-    auto [first, last] = d.spotRanges[f.GME_FRAME - 1];
-    if (f.GME_TOPCOUNT != 0 && (f.GME_TOPCOUNT < first || f.GME_TOPCOUNT > last)) return false;
-    for (int item : f.GME_ARRAY) {
-        const std::vector<int>& copies = f.OBJECTTAKE_ARR[item];
+bool consistent(const LevelState& f, const LevelDefinition& d) {
+    auto [first, last] = d.spotRanges[f.viewFrame - 1];
+    if (f.openZoomShot != 0 && (f.openZoomShot < first || f.openZoomShot > last)) return false;
+    for (int item : f.heldItems) {
+        const std::vector<int>& copies = f.pickUpMarks[item];
         if (std::find(copies.begin() + 1, copies.end(), 1) == copies.end()) return false;
     }
     return true;
@@ -200,23 +178,19 @@ bool consistent(const SavedFields& f, const LevelDefinition& d) {
 
 }  // namespace
 
-void LevelController::SAVE_FUN() {
-    Writer writer(*record_);
-    walkRecord(*this, definition_, writer);
-    record_->write();
+void writeSavedGame(const LevelState& state, const LevelDefinition& level, platform::Record& record) {
+    Writer writer(record);
+    walkRecord(state, level, writer);
+    record.write();
 }
 
-bool LevelController::recordFits() const {
-    SavedFields fields;
-    Reader reader(*record_);
-    walkRecord(fields, definition_, reader);
-    return reader.fits() && consistent(fields, definition_);
-}
-
-void LevelController::LOAD_FUN() {
-    if (!recordFits()) return;
-    Reader reader(*record_);
-    walkRecord(*this, definition_, reader);
+std::optional<LevelState> readSavedGame(const platform::Record& record, const LevelDefinition& level) {
+    // Read into a state of its own, so that a record that does not fit changes nothing.
+    LevelState state;
+    Reader reader(record);
+    walkRecord(state, level, reader);
+    if (!reader.fits() || !consistent(state, level)) return std::nullopt;
+    return state;
 }
 
 }  // namespace engine

@@ -24,7 +24,10 @@ bool withinLimits(const engine::LevelDefinition& d, const puzzles::PuzzleSet& se
         ok = ok && d.spotRanges[v].first == d.spotRanges[v - 1].second + 1 &&
              d.spotRanges[v].second >= d.spotRanges[v].first;
     for (int copies : d.copies) ok = ok && copies >= 1 && copies <= limits::kCopies;
-    for (const auto& row : d.OBJECT_PROC_ARR) ok = ok && int(row.size()) <= limits::kUseRowLength + 1;
+    for (const auto& use : d.uses)
+        ok = ok && (!use || (int(use->targets.size()) <= limits::kUseTargets &&
+                             int(use->windowTargets.size()) <= limits::kUseTargets &&
+                             int(use->groupFlags.size()) <= limits::kUseTargets));
     for (const puzzles::ClickOrder& order : set.clickOrders)
         ok = ok && int(order.order.size()) <= limits::kOrderTaps && order.buttons <= limits::kButtons;
     return ok;

@@ -35,7 +35,7 @@ platform::Clip* buttonOf(platform::Clip* closeUp, int i) {
 void tap(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platform::ClipRef closeUp,
          platform::Clip* button);
 
-// The face set-up (StartFun3 and its namesakes): counters 0, every button on frame 1 and live.
+// The face set-up: counters 0, every button on frame 1 and live.
 void setUpButtons(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platform::ClipRef closeUpRef) {
     platform::Clip* closeUp = closeUpRef.get();
     if (!closeUp) return;
@@ -52,9 +52,9 @@ void setUpButtons(const std::shared_ptr<Panel>& p, engine::LevelOperations& leve
     }
 }
 
-// The release step (checkfun18 and its namesakes), 300 ms after every tap.
+// The release step, 300 ms after every tap.
 void release(const std::shared_ptr<Panel>& p, engine::LevelOperations& level) {
-    level.EnabledFunc();
+    level.openInputGate();
     if (p->table.pressedGlow)
         if (platform::Clip* last = p->state.orderClip.get()) last->setGlow(std::nullopt);
 }
@@ -66,7 +66,7 @@ void tap(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platfo
     OrderState& s = p->state;
     engine::LevelOperations* lv = &level;
     s.orderClip = button;
-    level.DisabledFunc();
+    level.closeInputGate();
     level.after(t.releaseDelayMs, [p, lv] { release(p, *lv); });
     if (t.pressedFrame) button->gotoAndStop(2);
     if (t.pressedGlow) button->setGlow(p->glow);
@@ -76,10 +76,10 @@ void tap(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platfo
     if (right) {
         ++s.orderCount;
     } else if (t.restartsOnWrongTap) {
-        // Z_5_CLIP_ResetFun3: the sequence starts over once the pressed look has shown.
-        level.DisabledFunc();
+        // The sequence starts over once the pressed look has shown.
+        level.closeInputGate();
         level.after(t.restartDelayMs, [p, lv, closeUpRef] {
-            lv->EnabledFunc();
+            lv->openInputGate();
             setUpButtons(p, *lv, closeUpRef);
         });
     }
@@ -87,8 +87,8 @@ void tap(const std::shared_ptr<Panel>& p, engine::LevelOperations& level, platfo
 
     platform::Clip* closeUp = closeUpRef.get();
     for (int i = 1; i <= t.buttons; ++i) level.offTap(buttonOf(closeUp, i), t.clickHandler);
-    level.DisabledFunc();
-    if (t.consumedItem) level.OBJECT_SPLICE_FUN(t.consumedItem);
+    level.closeInputGate();
+    if (t.consumedItem) level.removeItem(t.consumedItem);
     if (t.solvedFlagAtTap) level.setFlag(t.solvedFlag);
     level.after(t.solveDelayMs, [closeUpRef, label = t.solvedLabel] { closeUpRef.gotoAndPlay(label); });
 }

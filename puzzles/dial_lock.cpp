@@ -13,14 +13,14 @@ using engine::ZoomContext;
 
 namespace {
 
-std::string handlerName(const DialLock& d) { return "NUM_CHANGE_FUN_" + std::to_string(d.zoomShot); }
+std::string handlerName(const DialLock& d) { return "turnDial" + std::to_string(d.zoomShot); }
 
 constexpr const char* kDial = "c";
 
 platform::Clip* dialOf(platform::Clip* closeUp, int i) { return closeUp ? closeUp->child(partName(kDial, i)) : nullptr; }
 
-// NUM_CHANGE_FUN_<N>: the tapped dial steps on; the lock opens when all dials match.
-void NUM_CHANGE_FUN(const DialLock& d, engine::LevelOperations& level, platform::ClipRef closeUpRef,
+// turnDial<N>: the tapped dial steps on; the lock opens when all dials match.
+void turnDial(const DialLock& d, engine::LevelOperations& level, platform::ClipRef closeUpRef,
                     platform::Clip* dial) {
     platform::Clip* closeUp = closeUpRef.get();
     if (!closeUp || !dial) return;
@@ -38,7 +38,7 @@ void NUM_CHANGE_FUN(const DialLock& d, engine::LevelOperations& level, platform:
     if (matching != d.dials()) return;
 
     for (int i = 1; i <= d.dials(); ++i) level.offTap(dialOf(closeUp, i), handlerName(d));
-    level.DisabledFunc();
+    level.closeInputGate();
     level.after(d.delayMs, [closeUpRef, label = d.solvedLabel] { closeUpRef.gotoAndPlay(label); });
 }
 
@@ -53,7 +53,7 @@ ContentAction setUpDials(std::shared_ptr<const DialLock> d) {
             dial->num = i;
             dial->gotoAndStop(1);
             level->onTap(dial, handlerName(*d), [d, level, closeUp](platform::PointerEvent& e) {
-                NUM_CHANGE_FUN(*d, *level, closeUp, e.currentTarget);
+                turnDial(*d, *level, closeUp, e.currentTarget);
             });
         }
     }, numberedParts(kDial, d->dials())};

@@ -15,7 +15,7 @@ namespace puzzles {
 
 struct DialLock {
     int level = 0;
-    int zoomShot = 0;                 // N: close-up child m<N>_1, dial handler NUM_CHANGE_FUN_<N>
+    int zoomShot = 0;                 // N: close-up child m<N>_1, dial handler turnDial<N>
     int view = 0;                     // the room view that holds the zoom shot
     int wrapFrame = 0;                // W: dials show frames 1 .. W-1
     std::vector<int> solution;        // Z<N>_FIN_ARR: a frame per dial c1, c2, ...

@@ -112,14 +112,14 @@ ContentAction waitLabel(ItemStep step, std::string faceLabel) {
             return;
         }
         c.closeUp.gotoAndStop(step.waitLabel);
-        if (step.waitOpensGate) c.level.EnabledFunc();
+        if (step.waitOpensGate) c.level.openInputGate();
         showSubTargets(c.level, c.closeUp.get(), step.subTargets);
     }, std::move(needed)};
 }
 
 ContentAction stepAnimationLabel(ItemStep step) {
     return [step](ZoomContext& c) {
-        c.level.DisabledFunc();
+        c.level.closeInputGate();
         if (step.animationSetsFlag) c.level.setFlag(step.flag);
         if (step.animationClearsSubZoom) c.level.clearSubZoom();
     };
@@ -134,14 +134,14 @@ ContentAction faceLabel(std::string label, int solvedFlag, std::string endLabel,
             return;
         }
         c.closeUp.gotoAndStop(label);
-        if (opensGate) c.level.EnabledFunc();
+        if (opensGate) c.level.openInputGate();
         setUp(c);
     }, std::move(needed)};
 }
 
 ContentAction solvedLabel(int setsFlag, bool clearsSubZoom) {
     return [setsFlag, clearsSubZoom](ZoomContext& c) {
-        c.level.DisabledFunc();
+        c.level.closeInputGate();
         if (setsFlag) c.level.setFlag(setsFlag);
         if (clearsSubZoom) c.level.clearSubZoom();
     };

@@ -66,24 +66,24 @@ platform::Clip* tileUnder(const Grid& g, platform::Clip* closeUp, platform::Clip
     return nullptr;
 }
 
-// Z_<N>_CLIP_checkFun: run after every swap, never after a tap alone.
-void checkFun(Grid& g, engine::LevelOperations& level, platform::ClipRef closeUpRef) {
+// Run after every swap, never after a tap alone.
+void checkSolved(Grid& g, engine::LevelOperations& level, platform::ClipRef closeUpRef) {
     platform::Clip* closeUp = closeUpRef.get();
     if (!closeUp) return;
     for (int n = 1; n <= g.table.tiles(); ++n) {
         platform::Clip* tile = tileOf(closeUp, n);
         if (!tile || tile->currentFrame() != g.table.goal[n - 1]) return;
     }
-    level.DisabledFunc();
+    level.closeInputGate();
     level.setFlag(g.table.solvedFlag);
-    for (int n = 1; n <= g.table.tiles(); ++n) level.offTap(tileOf(closeUp, n), g.prefix() + "fun1");
+    for (int n = 1; n <= g.table.tiles(); ++n) level.offTap(tileOf(closeUp, n), g.prefix() + "pickTile");
     level.offPointer(closeUp, platform::PointerEventType::Press, g.prefix() + kDragStart);
     level.offPointer(closeUp, platform::PointerEventType::Release, g.prefix() + kDragEnd);
     closeUp->gotoAndPlay("a5");
 }
 
-// Z_<N>_CLIP_endFun: the second slide to end puts both tiles home and exchanges pictures.
-void endFun(Grid& g, engine::LevelOperations& level, platform::ClipRef closeUp) {
+// The second slide to end puts both tiles home and exchanges pictures.
+void finishSwap(Grid& g, engine::LevelOperations& level, platform::ClipRef closeUp) {
     GridState& s = g.state;
     if (++s.correctCount < 2) return;
     platform::Clip* first = s.temp.get();
@@ -97,11 +97,11 @@ void endFun(Grid& g, engine::LevelOperations& level, platform::ClipRef closeUp) 
         first->gotoAndStop(secondFrame);
         second->gotoAndStop(firstFrame);
     }
-    level.EnabledFunc();
+    level.openInputGate();
     s.temp.reset();
     s.secondclip.reset();
     s.correctCount = 0;
-    checkFun(g, level, closeUp);
+    checkSolved(g, level, closeUp);
 }
 
 void startSwap(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, platform::ClipRef closeUp,
@@ -111,9 +111,9 @@ void startSwap(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, p
     first->fm = first->currentFrame();
     second->fm = second->currentFrame();
     light(second, *g);
-    level.DisabledFunc();
+    level.closeInputGate();
     engine::LevelOperations* lv = &level;
-    auto slideEnd = [g, lv, closeUp] { endFun(*g, *lv, closeUp); };
+    auto slideEnd = [g, lv, closeUp] { finishSwap(*g, *lv, closeUp); };
     using platform::Easing;
     using platform::TweenProperty;
     // One completion per slide; x and y of a tile end in the same frame pass.
@@ -132,20 +132,20 @@ void deselect(const std::shared_ptr<Grid>& g, engine::LevelOperations& level) {
         }
         s.temp.reset();
         s.correctCount = 0;
-        level.EnabledFunc();
+        level.openInputGate();
         return;
     }
-    level.DisabledFunc();
+    level.closeInputGate();
     engine::LevelOperations* lv = &level;
     level.after(g->table.deselectPauseMs, [g, lv] {
         if (platform::Clip* first = g->state.temp.get()) unlight(first);
         g->state.temp.reset();
-        lv->EnabledFunc();
+        lv->openInputGate();
     });
 }
 
-// Z_<N>_CLIP_fun1: a tap on a tile.
-void fun1(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, platform::ClipRef closeUp,
+// A tap on a tile.
+void pickTile(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, platform::ClipRef closeUp,
           platform::Clip* tile) {
     GridState& s = g->state;
     s.clip = tile;
@@ -168,9 +168,9 @@ void fun1(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, platfo
     }
     // A second tap on plain ground straight after the set-up holds input for a moment.
     if (!first && plain && s.GlowCount == 2) {
-        level.DisabledFunc();
+        level.closeInputGate();
         engine::LevelOperations* lv = &level;
-        level.after(g->table.plainRepeatPauseMs, [lv] { lv->EnabledFunc(); });
+        level.after(g->table.plainRepeatPauseMs, [lv] { lv->openInputGate(); });
     }
 }
 
@@ -198,8 +198,8 @@ void dragEnd(const std::shared_ptr<Grid>& g, engine::LevelOperations& level, pla
     startSwap(g, level, closeUp, from, over);
 }
 
-// Z_<N>_CLIP_MoveFun1: the grid face from the start table, nothing picked.
-ContentAction moveFun1(std::shared_ptr<Grid> g) {
+// The grid face from the start table, nothing picked.
+ContentAction armTilePicks(std::shared_ptr<Grid> g) {
     return {[g](ZoomContext& c) {
         g->state = {};
         engine::LevelOperations* level = &c.level;
@@ -211,8 +211,8 @@ ContentAction moveFun1(std::shared_ptr<Grid> g) {
             tile->num = n;
             tile->dx = tile->x();
             tile->dy = tile->y();
-            level->onTap(tile, g->prefix() + "fun1",
-                         [g, level, closeUp](platform::PointerEvent& e) { fun1(g, *level, closeUp, e.currentTarget); });
+            level->onTap(tile, g->prefix() + "pickTile",
+                         [g, level, closeUp](platform::PointerEvent& e) { pickTile(g, *level, closeUp, e.currentTarget); });
         }
         // Presses and releases anywhere on the face reach the close-up, so a press off the
         // tiles ends any drag that an earlier press left unfinished.
@@ -259,7 +259,7 @@ engine::LabelSteps swapGridCloseUp(const SwapGrid& grid) {
     return {{"a1", closedLabel(closed)},
             {t.itemStep.waitLabel, waitLabel(t.itemStep, "a4")},
             {t.itemStep.animationLabel, stepAnimationLabel(t.itemStep)},
-            {"a4", faceLabel("a4", t.solvedFlag, "a6", true, moveFun1(g))},
+            {"a4", faceLabel("a4", t.solvedFlag, "a6", true, armTilePicks(g))},
             {"a5", solvedLabel(0, false)},
             {"a6", engine::steps::endLabel("a6", t.prizes)}};
 }

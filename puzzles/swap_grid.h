@@ -21,7 +21,7 @@ struct SwapGrid {
     };
 
     int level = 0;
-    int zoomShot = 0;                   // N: handlers Z_<N>_CLIP_fun1 ...
+    int zoomShot = 0;                   // N: handlers Z_<N>_CLIP_pickTile ...
     int view = 0;
     int rows = 0, columns = 0;
     std::vector<int> start;             // Z_<N>_CLIP_frmArr: a picture frame per tile, row by row

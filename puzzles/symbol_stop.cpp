@@ -25,19 +25,19 @@ struct Puzzle {
 };
 
 const char* const kButtons[] = {"c1", "c2"};
-const char* const kButtonHandler = "start_fun";
+const char* const kButtonHandler = "stopSymbol";
 
-// Z_9_final_func: both stops made, the puzzle ends its input and plays its solve.
-void finalFunc(Puzzle& p, engine::LevelOperations& level, platform::Clip* closeUp) {
+// Both stops made, the puzzle ends its input and plays its solve.
+void solveOnceBothStopped(Puzzle& p, engine::LevelOperations& level, platform::Clip* closeUp) {
     if (!p.state.Symbol_1 || !p.state.Symbol_2) return;
-    level.DisabledFunc();
+    level.closeInputGate();
     level.setFlag(p.table.solvedFlag);
     for (const char* name : kButtons) level.offTap(closeUp->child(name), kButtonHandler);
     closeUp->gotoAndPlay("a5");
 }
 
-// Z_9_rotate_fun: a stop counts only for the right button, in order, inside the window.
-void rotateFun(Puzzle& p, engine::LevelOperations& level, platform::Clip* closeUp) {
+// A stop counts only for the right button, in order, inside the window.
+void stopSymbol(Puzzle& p, engine::LevelOperations& level, platform::Clip* closeUp) {
     const SymbolStop& t = p.table;
     StopState& s = p.state;
     platform::Clip* first = closeUp->child(t.firstSymbol);
@@ -51,10 +51,10 @@ void rotateFun(Puzzle& p, engine::LevelOperations& level, platform::Clip* closeU
         // The first symbol shows the second stop; the second symbol plays on until the solve.
         if (first) first->gotoAndStop(t.secondStopFrame);
     }
-    finalFunc(p, level, closeUp);
+    solveOnceBothStopped(p, level, closeUp);
 }
 
-// Z_9_CLIP_func: the face set-up.
+// The face set-up.
 ContentAction setUpFace(std::shared_ptr<Puzzle> p) {
     const SymbolStop& t = p->table;
     std::vector<engine::ContentNeed> needed;
@@ -71,7 +71,7 @@ ContentAction setUpFace(std::shared_ptr<Puzzle> p) {
                 platform::Clip* now = closeUp.get();
                 if (!now) return;
                 p->state.rot_strR = numberInName(e.currentTarget->name());
-                rotateFun(*p, *level, now);
+                stopSymbol(*p, *level, now);
             });
     }, std::move(needed)};
 }

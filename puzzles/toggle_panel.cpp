@@ -13,7 +13,7 @@ using engine::ZoomContext;
 
 namespace {
 
-std::string handlerName(const TogglePanel& p) { return "CLICK_Z_" + std::to_string(p.zoomShot) + "_CLIP_FUNCTION"; }
+std::string handlerName(const TogglePanel& p) { return "stepTile" + std::to_string(p.zoomShot); }
 
 constexpr const char* kTile = "c";
 
@@ -21,7 +21,7 @@ platform::Clip* tileOf(platform::Clip* closeUp, int i) {
     return closeUp ? closeUp->child(partName(kTile, i)) : nullptr;
 }
 
-// Z_<N>_CLIP_Function: the tiles against the solution, then the precondition, once.
+// The tiles against the solution, then the precondition, once.
 void testPanel(const TogglePanel& p, engine::LevelOperations& level, platform::ClipRef closeUpRef) {
     platform::Clip* closeUp = closeUpRef.get();
     for (int i = 1; i <= p.tiles(); ++i) {
@@ -30,11 +30,11 @@ void testPanel(const TogglePanel& p, engine::LevelOperations& level, platform::C
     }
     if (level.flag(p.precondition) != 1) return;
     // The tiles stay live: the closed gate and the move to the solved label end the input.
-    level.DisabledFunc();
+    level.closeInputGate();
     level.after(p.delayMs, [closeUpRef] { closeUpRef.gotoAndPlay("a3"); });
 }
 
-// CLICK_Z_<N>_CLIP_FUNCTION: the tile steps on, wrapping after its own last frame.
+// stepTile<N>: the tile steps on, wrapping after its own last frame.
 void tapTile(const TogglePanel& p, engine::LevelOperations& level, platform::ClipRef closeUp, platform::Clip* tile) {
     tile->gotoAndStop(tile->currentFrame() < tile->totalFrames() ? tile->currentFrame() + 1 : 1);
     testPanel(p, level, closeUp);

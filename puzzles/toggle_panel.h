@@ -14,7 +14,7 @@ namespace puzzles {
 
 struct TogglePanel {
     int level = 0;
-    int zoomShot = 0;                // N: tap handler CLICK_Z_<N>_CLIP_FUNCTION
+    int zoomShot = 0;                // N: tap handler stepTile<N>
     int view = 0;
     std::vector<int> solution;       // FINAL_ARR1: a target frame per tile c1, c2, ...
     int precondition = 0;            // tested once, after every tile matches

@@ -23,7 +23,7 @@ void twoTargetTest(engine::LevelOperations& level, const TwoTargetItem& item, in
     if (!spot) return;
     if (level.flag(item.first.useFlag) == 1 && level.flag(item.second.useFlag) == 1 && level.flag(spot->guardFlag) == 0) {
         level.setFlag(spot->guardFlag);
-        level.OBJECT_SPLICE_FUN(item.item);
+        level.removeItem(item.item);
         return;
     }
     level.showIcon(item.item);
@@ -71,17 +71,11 @@ engine::ZoomShotContent twoTargetSpot(const TwoTargetItem& item, int zoomShot) {
 namespace puzzles {
 namespace {
 
-// A zoom-shot drop row of the use table, [1, 1, 1, 1, [flags], [zoom shots], [labels]]
-// after its placeholder, with the target's zoom shot and use flag at one index.
-bool dropsOn(const platform::RecordList& row, const TwoTargetItem::Target& target) {
-    auto number = [](const platform::RecordValue& v, int n) { return v.isNumber() && v.asNumber() == n; };
-    if (row.size() < 7) return false;
-    for (std::size_t i = 1; i <= 4; ++i)
-        if (!number(row[i], 1)) return false;
-    if (!row[5].isList() || !row[6].isList()) return false;
-    const platform::RecordList &flags = row[5].asList(), &shots = row[6].asList();
-    for (std::size_t i = 1; i < flags.size() && i < shots.size(); ++i)
-        if (number(shots[i], target.zoomShot) && number(flags[i], target.useFlag)) return true;
+// The item's use drops it on the target's zoom shot and sets the target's use flag there.
+bool dropsOn(const engine::ItemUseRule* use, const TwoTargetItem::Target& target) {
+    if (!use || use->kind != engine::ItemUseRule::Kind::ZoomShot || use->repeatable) return false;
+    for (const engine::UseTarget& t : use->targets)
+        if (t.zoomShot == target.zoomShot && t.flag == target.useFlag) return true;
     return false;
 }
 
@@ -118,7 +112,7 @@ TwoTargetItem readTwoTargetItem(const platform::DataNode& v, const PuzzleLevel& 
     // Each use is a drop the level's use table makes: the item's row drops it on the target's
     // zoom shot and sets the target's use flag there, or the item could never be used up.
     for (const TwoTargetItem::Target* target : {&t.first, &t.second})
-        if (!dropsOn(level.tables->OBJECT_PROC_ARR[t.item], *target))
+        if (!dropsOn(level.tables->use(t.item), *target))
             v["item"].fail("the level's uses drop item " + std::to_string(t.item) + " on no zoom shot " +
                            std::to_string(target->zoomShot) + " setting flag " + std::to_string(target->useFlag));
     return t;

@@ -179,7 +179,7 @@ TEST_P(ClickOrderTest, ASolvedPanelOpensAtItsEndLabel) {
     b->open(N());
     EXPECT_EQ(b->label(N()), panel().endLabel);
     b->down();
-    ASSERT_EQ(b->game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(b->game().state().openZoomShot, 0);
     if (panel().roomLook.form == puzzles::RoomLook::Form::Child)
         EXPECT_EQ(b->roomLook(N())->currentLabel(), "a2");
     else
@@ -237,14 +237,14 @@ TEST(ClickOrderVariants, L3Spot22OrderSetsItsSolvedFlagOnItsSolvedLabelAfterTheI
     b.open(22);
     b.tap(22, "clickmc");
     EXPECT_EQ(b.label(22), "a2") << "waiting for item 4";
-    EXPECT_TRUE(b.game().DOWN_CLIP);
+    EXPECT_TRUE(b.game().roomViews().deeperLook());
     // The drop of item 4 sets flag 30, closes the gate and plays on from a2.
     b.handler([&] {
         b.game().setFlag(30);
-        b.game().DisabledFunc();
+        b.game().closeInputGate();
         b.closeUp(22)->gotoAndPlay(3);
     });
-    EXPECT_FALSE(b.game().DOWN_CLIP) << "the item step clears the sub-zoom";
+    EXPECT_FALSE(b.game().roomViews().deeperLook()) << "the item step clears the sub-zoom";
     b.wait(200);
     EXPECT_EQ(b.label(22), "a4");
     EXPECT_TRUE(b.gateOpen()) << "the face opens the gate";

@@ -29,7 +29,7 @@ protected:
     const DialLock& lock() const { return GetParam(); }
     int N() const { return lock().zoomShot; }
     std::string dial(int i) const { return "c" + std::to_string(i); }
-    std::string handlerName() const { return "NUM_CHANGE_FUN_" + std::to_string(N()); }
+    std::string handlerName() const { return "turnDial" + std::to_string(N()); }
 
     // Opens the zoom shot and taps the hotspot; the item step, where the lock has one, is
     // already done.
@@ -83,7 +83,7 @@ TEST_P(DialLockTest, OpensOnItsSolutionOnlyOnATapWithEveryPrecondition) {
     EXPECT_EQ(bench.label(N()), lock().faceLabel) << "the animation waits " << lock().delayMs << " ms";
     bench.wait(1);
     EXPECT_EQ(bench.game().flag(lock().solvedFlag), 1);
-    EXPECT_FALSE(bench.game().DOWN_CLIP);
+    EXPECT_FALSE(bench.game().roomViews().deeperLook());
     EXPECT_FALSE(bench.gateOpen());
 
     bench.wait(500);
@@ -112,16 +112,16 @@ TEST_P(DialLockTest, TheDownArrowOnTheFaceDiscardsTheDialPositions) {
     bench.tapEach(N(), dial(1), 2, 0);
     bench.down();
     if (!lock().registersSubZoom) {
-        EXPECT_EQ(bench.game().GME_TOPCOUNT, 0) << "without a sub-zoom Down closes the zoom shot";
+        EXPECT_EQ(bench.game().state().openZoomShot, 0) << "without a sub-zoom Down closes the zoom shot";
         return;
     }
-    EXPECT_EQ(bench.game().GME_TOPCOUNT, N());
+    EXPECT_EQ(bench.game().state().openZoomShot, N());
     EXPECT_EQ(bench.label(N()), lock().closedLabel);
     bench.tap(N(), "clickmc");
     for (int i = 1; i <= lock().dials(); ++i) EXPECT_EQ(bench.frameOf(N(), dial(i)), 1);
     bench.down();
     bench.down();
-    EXPECT_EQ(bench.game().GME_TOPCOUNT, 0) << "a second Down closes the zoom shot";
+    EXPECT_EQ(bench.game().state().openZoomShot, 0) << "a second Down closes the zoom shot";
 }
 
 TEST_P(DialLockTest, ASolvedLockOpensAtItsEndLabelAndItsRoomLookShowsIt) {
@@ -183,10 +183,10 @@ TEST(DialLockItemStep, TheDialsOfL2Spot11AppearAfterItsItemStep) {
     bench.open(11);
     bench.tap(11, "clickmc");
     EXPECT_EQ(bench.label(11), "a2");
-    EXPECT_FALSE(bench.game().DOWN_CLIP) << "this lock registers no sub-zoom";
+    EXPECT_FALSE(bench.game().roomViews().deeperLook()) << "this lock registers no sub-zoom";
     // The drop of item 2 closes the gate and plays on from a2.
     bench.handler([&] {
-        bench.game().DisabledFunc();
+        bench.game().closeInputGate();
         bench.closeUp(11)->gotoAndPlay(3);
     });
     EXPECT_EQ(bench.game().flag(6), 1);
@@ -194,9 +194,9 @@ TEST(DialLockItemStep, TheDialsOfL2Spot11AppearAfterItsItemStep) {
     EXPECT_EQ(bench.label(11), "a4");
     EXPECT_TRUE(bench.gateOpen()) << "the dial face opens the gate";
     ASSERT_NE(bench.part(11, "c1"), nullptr);
-    EXPECT_TRUE(bench.part(11, "c1")->hasHandler(platform::PointerEventType::Click, "NUM_CHANGE_FUN_11"));
+    EXPECT_TRUE(bench.part(11, "c1")->hasHandler(platform::PointerEventType::Click, "turnDial11"));
     bench.down();
-    ASSERT_EQ(bench.game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(bench.game().state().openZoomShot, 0);
     EXPECT_EQ(bench.roomLook(11)->currentLabel(), "a2") << "item used, lock still closed";
 }
 

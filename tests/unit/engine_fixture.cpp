@@ -35,48 +35,87 @@ void FakeShell::dropController(int level) {
     if (onDrop) onDrop(level);
 }
 
-// ---- use rows ----
+// ---- item uses ----
 
-List numbers(std::initializer_list<int> values) {
-    List list{Value("")};
-    for (int v : values) list.push_back(Value(v));
-    return list;
+namespace {
+
+using Kind = engine::ItemUseRule::Kind;
+
+std::vector<engine::UseTarget> targets(const Numbers& flags, const Numbers& places, const Texts& labels,
+                                       bool inWindows = false) {
+    std::vector<engine::UseTarget> out;
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        engine::UseTarget t;
+        t.flag = flags[i];
+        (inWindows ? t.window : t.zoomShot) = i < places.size() ? places[i] : 0;
+        t.label = i < labels.size() ? labels[i] : "";
+        out.push_back(t);
+    }
+    return out;
 }
 
-List texts(std::initializer_list<const char*> values) {
-    List list{Value("")};
-    for (const char* v : values) list.push_back(Value(v));
-    return list;
+engine::ItemUseRule rule(Kind kind, std::vector<engine::UseTarget> on, bool repeatable = false) {
+    engine::ItemUseRule r;
+    r.kind = kind;
+    r.targets = std::move(on);
+    r.repeatable = repeatable;
+    return r;
 }
 
-List zoomShotUse(List flags, List shots, List labels) { return {"", 1, 1, 1, 1, flags, shots, labels}; }
+}  // namespace
 
-List roomViewUse(List flags, List shots, List labels, List viewFrames) {
-    return {"", 1, 1, 1, 2, flags, shots, labels, viewFrames};
+engine::ItemUseRule zoomShotUse(Numbers flags, Numbers shots, Texts labels) {
+    return rule(Kind::ZoomShot, targets(flags, shots, labels));
 }
 
-List multiCopyUse(List flags, const std::string& markerPrefix, List shots, List labels, int completionFlag) {
-    return {"", 1, 2, 1, 1, 1, flags, markerPrefix, shots, labels, completionFlag};
+engine::ItemUseRule roomViewUse(Numbers flags, Numbers shots, Texts labels, Numbers views) {
+    engine::ItemUseRule r = rule(Kind::RoomView, targets(flags, shots, labels));
+    for (std::size_t i = 0; i < r.targets.size() && i < views.size(); ++i) r.targets[i].view = views[i];
+    return r;
 }
 
-List subTargetUse(int variant, List flags, List shots, List labels, List subTargetLabels) {
-    return {"", 1, 1, 2, 1, 1, variant, flags, shots, labels, subTargetLabels, 1};
+engine::ItemUseRule multiCopyUse(Numbers flags, const std::string& markerPrefix, Numbers shots, Texts labels,
+                                 int completionFlag) {
+    engine::ItemUseRule r = rule(Kind::SeveralCopies, targets(flags, shots, labels));
+    r.markerPrefix = markerPrefix;
+    r.completionFlag = completionFlag;
+    return r;
 }
 
-List placementUse(List flags, List shots, List labels, List completionFlags, List groupFlags) {
-    return {"", 1, 1, 2, 1, 2, 2, flags, shots, labels, completionFlags, groupFlags, 1};
+engine::ItemUseRule subTargetUse(Numbers flags, Numbers shots, Texts labels, Texts subTargetLabels) {
+    engine::ItemUseRule r = rule(Kind::SubTarget, targets(flags, shots, labels));
+    for (std::size_t i = 0; i < r.targets.size() && i < subTargetLabels.size(); ++i)
+        r.targets[i].subTargetLabel = subTargetLabels[i];
+    return r;
 }
 
-List windowUse(List flags, List windows, List labels) { return {"", 2, 1, 1, flags, windows, labels}; }
-
-List zoomOrWindowUse(List windowFlags, List windows, List windowLabels, List zoomFlags, List shots,
-                     List zoomLabels) {
-    return {"", 3, 1, 1, 1, windowFlags, windows, windowLabels, zoomFlags, shots, zoomLabels};
+engine::ItemUseRule placementUse(Numbers flags, Numbers shots, Texts labels, Numbers completionFlags,
+                                 Numbers groupFlags) {
+    engine::ItemUseRule r = rule(Kind::Placement, targets(flags, shots, labels));
+    for (std::size_t i = 0; i < r.targets.size() && i < completionFlags.size(); ++i)
+        r.targets[i].completionFlag = completionFlags[i];
+    r.groupFlags = groupFlags;
+    return r;
 }
 
-List repeatableZoomUse(List flags, List shots, List labels) { return {"", 4, 1, 1, 1, flags, shots, labels}; }
+engine::ItemUseRule windowUse(Numbers flags, Numbers windows, Texts labels) {
+    return rule(Kind::Window, targets(flags, windows, labels, true));
+}
 
-List repeatableWindowUse(List flags, List windows, List labels) { return {"", 5, 1, 1, flags, windows, labels}; }
+engine::ItemUseRule zoomOrWindowUse(Numbers windowFlags, Numbers windows, Texts windowLabels, Numbers zoomFlags,
+                                    Numbers shots, Texts zoomLabels) {
+    engine::ItemUseRule r = rule(Kind::ZoomShotOrWindow, targets(zoomFlags, shots, zoomLabels));
+    r.windowTargets = targets(windowFlags, windows, windowLabels, true);
+    return r;
+}
+
+engine::ItemUseRule repeatableZoomUse(Numbers flags, Numbers shots, Texts labels) {
+    return rule(Kind::ZoomShot, targets(flags, shots, labels), true);
+}
+
+engine::ItemUseRule repeatableWindowUse(Numbers flags, Numbers windows, Texts labels) {
+    return rule(Kind::Window, targets(flags, windows, labels, true), true);
+}
 
 // ---- content ----
 
@@ -112,13 +151,13 @@ engine::LevelDefinition fixtureDefinition() {
     d.flags = kFlags;
     d.spotRanges = {{0, 0}, {1, 2}, {3, 3}};
     // View 1 turns right to view 2, view 2 left to view 1.
-    d.GME_BTNARR = {{}, {}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}};
-    d.GME_LBLARR = {{}, {}, {"", "a2", "", "", ""}, {"", "", "a1", "", ""}};
+    d.arrows = {{}, {}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}};
+    d.arrowTargets = {{}, {}, {"", "a2", "", "", ""}, {"", "", "a1", "", ""}};
     d.copies.assign(kItems + 1, 1);
-    d.OBJECT_PROC_ARR.assign(kItems + 1, List{Value("")});
+    d.uses.assign(kItems + 1, std::nullopt);
     d.completion.assign(kZoomShots + 1, {});
-    d.GME_IN_WIN_ARR = {0, kWindowItem1, kWindowItem2};
-    d.GME_IN_WIN_OBJ_ARR = {{}, {}, {}};
+    d.windowItems = {0, kWindowItem1, kWindowItem2};
+    d.windowPickUps = {{}, {}, {}};
     return d;
 }
 
@@ -194,9 +233,9 @@ void EngineFixture::openZoomShot(int zoomShot) {
 
 void EngineFixture::hold(std::initializer_list<int> items) {
     handler([&] {
-        for (int item : items) controller_->OBJECTTAKE_ARR[item][1] = 1;
-        controller_->GME_ARRAY.assign(items.begin(), items.end());
-        controller_->OBJ_ARRANGE_FUN();
+        for (int item : items) controller_->state().pickUpMarks[item][1] = 1;
+        controller_->state().heldItems.assign(items.begin(), items.end());
+        controller_->inventory().arrange();
     });
 }
 

@@ -73,25 +73,24 @@ private:
     platform::HostServices services_;
 };
 
-// Use rows of every layout, with their placeholders (element 0 and in every nested list).
-engine::List numbers(std::initializer_list<int> values);
-engine::List texts(std::initializer_list<const char*> values);
-// Use kind 1.
-engine::List zoomShotUse(engine::List flags, engine::List shots, engine::List labels);  // 1A
-engine::List roomViewUse(engine::List flags, engine::List shots, engine::List labels,
-                         engine::List viewFrames);  // 1B
-engine::List multiCopyUse(engine::List flags, const std::string& markerPrefix, engine::List shots,
-                          engine::List labels, int completionFlag);  // 1C
-engine::List subTargetUse(int variant, engine::List flags, engine::List shots, engine::List labels,
-                          engine::List subTargetLabels);  // 1D, element 6 = variant (1 or 2)
-engine::List placementUse(engine::List flags, engine::List shots, engine::List labels,
-                          engine::List completionFlags, engine::List groupFlags);  // 1E
-// Use kinds 2 to 5.
-engine::List windowUse(engine::List flags, engine::List windows, engine::List labels);
-engine::List zoomOrWindowUse(engine::List windowFlags, engine::List windows, engine::List windowLabels,
-                             engine::List zoomFlags, engine::List shots, engine::List zoomLabels);
-engine::List repeatableZoomUse(engine::List flags, engine::List shots, engine::List labels);
-engine::List repeatableWindowUse(engine::List flags, engine::List windows, engine::List labels);
+// Item uses of every kind, from parallel lists: target i has the i-th flag, zoom shot (or
+// window) and label of the lists.
+using Numbers = std::vector<int>;
+using Texts = std::vector<std::string>;
+inline Numbers numbers(std::initializer_list<int> values) { return values; }
+inline Texts texts(std::initializer_list<const char*> values) { return {values.begin(), values.end()}; }
+engine::ItemUseRule zoomShotUse(Numbers flags, Numbers shots, Texts labels);
+engine::ItemUseRule roomViewUse(Numbers flags, Numbers shots, Texts labels, Numbers views);
+engine::ItemUseRule multiCopyUse(Numbers flags, const std::string& markerPrefix, Numbers shots, Texts labels,
+                                 int completionFlag);
+engine::ItemUseRule subTargetUse(Numbers flags, Numbers shots, Texts labels, Texts subTargetLabels);
+engine::ItemUseRule placementUse(Numbers flags, Numbers shots, Texts labels, Numbers completionFlags,
+                                 Numbers groupFlags);
+engine::ItemUseRule windowUse(Numbers flags, Numbers windows, Texts labels);
+engine::ItemUseRule zoomOrWindowUse(Numbers windowFlags, Numbers windows, Texts windowLabels, Numbers zoomFlags,
+                                    Numbers shots, Texts zoomLabels);
+engine::ItemUseRule repeatableZoomUse(Numbers flags, Numbers shots, Texts labels);
+engine::ItemUseRule repeatableWindowUse(Numbers flags, Numbers windows, Texts labels);
 
 // Content whose close-up child (or window content) rests at a1 whatever the flags, with its
 // sub-targets s_<item> at a1, offering `offered` there; played on, a2 closes the input gate and a3 stops, opens it again and
@@ -100,7 +99,7 @@ engine::LabelSteps restingLabels(std::vector<int> offered = {}, std::vector<int>
 engine::ZoomShotContent restingSpot(int zoomShot, std::vector<int> offered = {}, std::vector<int> prizes = {});
 engine::WindowContent restingWindow(int window, std::vector<int> offered = {}, std::vector<int> prizes = {});
 
-// The fixture level's tables: every use row empty, no completion rules, windows 1 and 2
+// The fixture level's tables: no item has a use, no completion rules, windows 1 and 2
 // opened by items 9 and 10 with empty pick-up rules, all items single-copy.
 engine::LevelDefinition fixtureDefinition();
 

@@ -21,7 +21,7 @@ public:
     void pressSlot(int slot) { tapAt(slotPoint(slot)); }
     platform::Clip* closeButton() const { return clip("CloseBtn"); }
     bool holds(int item) const {
-        const auto& held = game().GME_ARRAY;
+        const auto& held = game().state().heldItems;
         return std::find(held.begin(), held.end(), item) != held.end();
     }
 };
@@ -44,11 +44,11 @@ TEST_F(WindowTest, AWindowItemsPressOpensItsWindowAndNothingIsDragged) {
     EXPECT_EQ(window()->currentFrame(), 1);
     EXPECT_FALSE(window()->isPlaying());
     EXPECT_TRUE(closeButton()->visible());
-    EXPECT_EQ(game().GME_IN_WIN_NUM, 1);
-    EXPECT_TRUE(game().GME_IN_WIN_PRESSED);
+    EXPECT_EQ(game().inspectionWindow().openedWindow(), 1);
+    EXPECT_TRUE(game().inspectionWindow().openedByPress());
     EXPECT_EQ(entries, 1) << "the window's content is bound and enters once";
-    EXPECT_FALSE(game().PAN_PRESSED);
-    EXPECT_FALSE(level()->hasHandler(PointerEventType::Release, "PAN_UP_FUN"));
+    EXPECT_FALSE(game().itemDrag().dragging());
+    EXPECT_FALSE(level()->hasHandler(PointerEventType::Release, "dropItem"));
     EXPECT_TRUE(icon(kWindowItem1)->visible());
     EXPECT_EQ(proxy()->x(), 1000);
     release(slotPoint(0));
@@ -61,17 +61,17 @@ TEST_F(WindowTest, WhileAWindowShowsOnlyItsOwnItemCountsAndClosingEmptiesIt) {
 
     pressSlot(0);
     EXPECT_EQ(window()->currentFrame(), 2) << "another window item changes nothing";
-    EXPECT_EQ(game().GME_IN_WIN_NUM, 0);
-    EXPECT_FALSE(game().GME_IN_WIN_PRESSED);
+    EXPECT_EQ(game().inspectionWindow().openedWindow(), 0);
+    EXPECT_FALSE(game().inspectionWindow().openedByPress());
 
     tap("CloseBtn");
     EXPECT_EQ(window()->currentLabel(), "empty");
     EXPECT_FALSE(closeButton()->visible());
-    EXPECT_EQ(game().GME_IN_WIN_NUM, 0);
+    EXPECT_EQ(game().inspectionWindow().openedWindow(), 0);
 
     pressSlot(0);
     EXPECT_EQ(window()->currentFrame(), 1);
-    EXPECT_EQ(game().GME_IN_WIN_NUM, 1);
+    EXPECT_EQ(game().inspectionWindow().openedWindow(), 1);
 }
 
 TEST_F(WindowTest, TheWindowOutlastsARoomTurnAndItsItemBringsBackTheCloseButton) {
@@ -95,7 +95,7 @@ TEST_F(WindowTest, NothingOpensWhileTheHomeConfirmationShows) {
     pressSlot(0);
     EXPECT_EQ(window()->currentLabel(), "empty");
     EXPECT_FALSE(closeButton()->visible());
-    EXPECT_EQ(game().GME_IN_WIN_NUM, 0);
+    EXPECT_EQ(game().inspectionWindow().openedWindow(), 0);
 }
 
 TEST_F(WindowTest, ContentFollowsTheCloseUpPatternAndItsLastFindTakesTheWindowItemAway) {
@@ -104,7 +104,7 @@ TEST_F(WindowTest, ContentFollowsTheCloseUpPatternAndItsLastFindTakesTheWindowIt
                                  {{"a1", ifFlag(6, "a3", all({stopOn("a1"), armHotspot("W1_HOT", playFrom("a2"))}))},
                                   {"a2", startLabel(6)},
                                   {"a3", endLabel("a3", {3})}}};
-    def.GME_IN_WIN_OBJ_ARR[1] = WindowRule{{0}, {Value(3)}};
+    def.windowPickUps[1] = WindowRule{{0}, {Value(3)}};
     begin({inside}, {kWindowItem1});
     pressSlot(0);
     tap("IN_WIN_PAN.in_1.clickmc");
@@ -122,28 +122,28 @@ TEST_F(WindowTest, ContentFollowsTheCloseUpPatternAndItsLastFindTakesTheWindowIt
     tap("IN_WIN_PAN.in_1.obj3_0");
     EXPECT_TRUE(game().taken(3));
     EXPECT_FALSE(holds(kWindowItem1));
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({3}));
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({3}));
     EXPECT_EQ(icon(kWindowItem1)->x(), 200);
     EXPECT_EQ(window()->currentFrame(), 1) << "the window stays open";
     EXPECT_TRUE(closeButton()->visible());
 }
 
 TEST_F(WindowTest, TheSameFindWhileTheWindowIsEmptyKeepsTheWindowItem) {
-    def.GME_IN_WIN_OBJ_ARR[1] = WindowRule{{0}, {Value(3)}};
+    def.windowPickUps[1] = WindowRule{{0}, {Value(3)}};
     begin({restingWindow(1)}, {kWindowItem1});
     openZoomShot(1);
     tap("Clip1.m1.m1_1.obj3_0");
     EXPECT_TRUE(game().taken(3));
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({3, kWindowItem1}));
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({3, kWindowItem1}));
 }
 
 TEST_F(WindowTest, CopiesFoundInsideCountForTheRuleWhetherOrNotTheyFlyIn) {
     def.copies[kCopiesItem] = 3;
-    def.GME_IN_WIN_OBJ_ARR[1] = WindowRule{{2, 2}, {Value("8_1"), Value("8_2")}};
+    def.windowPickUps[1] = WindowRule{{2, 2}, {Value("8_1"), Value("8_2")}};
     engine::WindowContent inside = restingWindow(1);
     inside.labels[0].second = [](engine::ZoomContext& c) {
         c.closeUp.gotoAndStop("a1");
-        c.level.MULTIPLE_OBJECT_PROC_FUN(c.closeUp.get(), {kCopiesItem}, {{1, 2}});
+        c.level.offerCopies(c.closeUp.get(), {kCopiesItem}, {{1, 2}});
     };
     begin({inside}, {kWindowItem1});
     pressSlot(0);
@@ -152,7 +152,7 @@ TEST_F(WindowTest, CopiesFoundInsideCountForTheRuleWhetherOrNotTheyFlyIn) {
     wait(520);
     tap("IN_WIN_PAN.in_1.obj8_2");  // a further copy only counts
     EXPECT_FALSE(holds(kWindowItem1));
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({kCopiesItem}));
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({kCopiesItem}));
 }
 
 struct RuleCase {
@@ -167,12 +167,12 @@ class WindowRuleTest : public WindowTest, public ::testing::WithParamInterface<R
 TEST_P(WindowRuleTest, RemovesTheWindowItemOnlyWhenEveryEntryIsSatisfied) {
     const RuleCase& c = GetParam();
     def.copies[kCopiesItem] = 3;
-    def.GME_IN_WIN_OBJ_ARR[1] = c.rule;
+    def.windowPickUps[1] = c.rule;
     begin({restingWindow(1)}, {kWindowItem1});
     pressSlot(0);
     handler([&] {
-        for (auto [item, copy] : c.taken) game().OBJECTTAKE_ARR[item][copy] = 1;
-        game().IN_WIN_OBJ_FUN();
+        for (auto [item, copy] : c.taken) game().state().pickUpMarks[item][copy] = 1;
+        game().inspectionWindow().removeItemOnceEmptied();
     });
     EXPECT_EQ(holds(kWindowItem1), !c.removesWindowItem);
     EXPECT_EQ(window()->currentFrame(), 1);

@@ -49,10 +49,10 @@ TEST_F(InventoryTest, LevelStartArmsEveryIconAtItsAuthoredRestPosition) {
         EXPECT_EQ(md->count, 0);
         EXPECT_EQ(md->dx, kRestX);
         EXPECT_EQ(md->dy, restY(n));
-        EXPECT_TRUE(md->hasHandler(platform::PointerEventType::Press, "PAN_DOWN_FUN"));
+        EXPECT_TRUE(md->hasHandler(platform::PointerEventType::Press, "startDrag"));
         EXPECT_EQ(countLabel(n), "(hidden)");
     }
-    EXPECT_TRUE(game().GME_ARRAY.empty());
+    EXPECT_TRUE(game().state().heldItems.empty());
 }
 
 TEST_F(InventoryTest, SinglePickUpFliesToThePanelAndTakesSlotZeroOnlyWhenItLands) {
@@ -64,7 +64,7 @@ TEST_F(InventoryTest, SinglePickUpFliesToThePanelAndTakesSlotZeroOnlyWhenItLands
 
     EXPECT_FALSE(pickUp(3)->visible());
     EXPECT_TRUE(game().taken(3));
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({3}));
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({3}));
     EXPECT_EQ(proxy()->currentFrame(), 3);
     EXPECT_THAT(proxy(), IsAt(tapped.x, tapped.y));
     EXPECT_TRUE(gateOpen());
@@ -83,7 +83,7 @@ TEST_F(InventoryTest, SinglePickUpFliesToThePanelAndTakesSlotZeroOnlyWhenItLands
 
     tapPickUp(4);
     wait(520);
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({4, 3}));
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({4, 3}));
     EXPECT_THAT(icon(4), IsAt(kSlotX, slotY(0)));
     EXPECT_THAT(icon(3), IsAt(kSlotX, slotY(1)));
 }
@@ -91,7 +91,7 @@ TEST_F(InventoryTest, SinglePickUpFliesToThePanelAndTakesSlotZeroOnlyWhenItLands
 TEST_F(InventoryTest, EndOfFlyInOpensTheInputGateEvenIfSomethingClosedIt) {
     openOffering({3});
     tapPickUp(3);
-    handler([&] { game().DisabledFunc(); });
+    handler([&] { game().closeInputGate(); });
     wait(520);
     EXPECT_TRUE(gateOpen());
 }
@@ -104,28 +104,28 @@ TEST_F(InventoryTest, AnItemAlreadyPickedUpIsHiddenEachTimeItsContainerIsShown) 
     openZoomShot(1);
     EXPECT_FALSE(pickUp(3)->visible());
     EXPECT_TRUE(pickUp(4)->visible());
-    EXPECT_TRUE(pickUp(4)->hasHandler(platform::PointerEventType::Click, "S_CLIP_FUN"));
-    EXPECT_FALSE(pickUp(3)->hasHandler(platform::PointerEventType::Click, "S_CLIP_FUN"));
+    EXPECT_TRUE(pickUp(4)->hasHandler(platform::PointerEventType::Click, "pickUp"));
+    EXPECT_FALSE(pickUp(3)->hasHandler(platform::PointerEventType::Click, "pickUp"));
 }
 
 TEST_F(InventoryTest, RemovalClosesTheGapAndSendsTheIconToItsRestPosition) {
     startNewGame();
     hold({5, 4, 3});
-    handler([&] { game().OBJECT_SPLICE_FUN(5); });
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({4, 3}));
+    handler([&] { game().removeItem(5); });
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({4, 3}));
     EXPECT_THAT(icon(5), IsAt(kRestX, restY(5)));
     EXPECT_THAT(icon(4), IsAt(kSlotX, slotY(0)));
     EXPECT_THAT(icon(3), IsAt(kSlotX, slotY(1)));
 
-    handler([&] { game().OBJECT_SPLICE_FUN(7); });  // not held
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({4, 3}));
+    handler([&] { game().removeItem(7); });  // not held
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({4, 3}));
 }
 
 TEST_F(InventoryTest, ArrangementFollowsTheHeldListNotTheItemNumbers) {
     startNewGame();
     handler([&] {
-        game().GME_ARRAY = {7, 2, 5};
-        game().OBJ_ARRANGE_FUN();
+        game().state().heldItems = {7, 2, 5};
+        game().inventory().arrange();
     });
     EXPECT_THAT(icon(7), IsAt(kSlotX, slotY(0)));
     EXPECT_THAT(icon(2), IsAt(kSlotX, slotY(1)));
@@ -170,17 +170,17 @@ class MultiCopyTest : public InventoryTest {
 protected:
     void SetUp() override {
         def.copies[kCopiesItem] = 3;
-        def.OBJECT_PROC_ARR[kCopiesItem] =
+        def.uses[kCopiesItem] =
             multiCopyUse(numbers({11, 12, 13}), "mk", numbers({1, 1, 1}), texts({"a1", "a1", "a1"}), 14);
         engine::ZoomShotContent spot = restingSpot(1);
         spot.closeUp[0].second = engine::steps::all(
             {engine::steps::stopOn("a1"), [](engine::ZoomContext& c) {
-                 c.level.MULTIPLE_OBJECT_PROC_FUN(c.closeUp.get(), {kCopiesItem}, {{1, 2, 3}});
+                 c.level.offerCopies(c.closeUp.get(), {kCopiesItem}, {{1, 2, 3}});
              }});
         startNewGame({{spot}, {}});
         openZoomShot(1);
     }
-    const std::vector<int>& marks() { return game().OBJECTTAKE_ARR[kCopiesItem]; }
+    const std::vector<int>& marks() { return game().state().pickUpMarks[kCopiesItem]; }
 };
 
 TEST_F(MultiCopyTest, FirstCopyFliesInBehindAClosedGateAndLaterCopiesOnlyCount) {
@@ -188,9 +188,9 @@ TEST_F(MultiCopyTest, FirstCopyFliesInBehindAClosedGateAndLaterCopiesOnlyCount) 
     tapPickUp(kCopiesItem, 2);
     EXPECT_FALSE(pickUp(kCopiesItem, 2)->visible());
     EXPECT_EQ(marks(), std::vector<int>({0, 0, 1, 0}));
-    EXPECT_EQ(game().SameCount, 1);
+    EXPECT_EQ(game().state().copiesInHand, 1);
     EXPECT_EQ(icon(kCopiesItem)->count, 1);
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({kCopiesItem}));
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({kCopiesItem}));
     EXPECT_EQ(countLabel(kCopiesItem), "1");
     EXPECT_FALSE(gateOpen());
     EXPECT_EQ(proxy()->currentFrame(), kCopiesItem);
@@ -204,9 +204,9 @@ TEST_F(MultiCopyTest, FirstCopyFliesInBehindAClosedGateAndLaterCopiesOnlyCount) 
 
     tapPickUp(kCopiesItem, 1);
     EXPECT_EQ(marks(), std::vector<int>({0, 1, 1, 0}));
-    EXPECT_EQ(game().SameCount, 2);
+    EXPECT_EQ(game().state().copiesInHand, 2);
     EXPECT_EQ(countLabel(kCopiesItem), "2");
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({kCopiesItem}));
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({kCopiesItem}));
     EXPECT_TRUE(gateOpen());
     EXPECT_THAT(proxy(), IsAt(1000, 800)) << "no fly-in for a further copy";
 }
@@ -223,10 +223,10 @@ TEST_F(MultiCopyTest, OfferHidesCopiesAlreadyTaken) {
 
 TEST_F(MultiCopyTest, ArrangementShowsTheCountWhileACopyIsStillToBeUsed) {
     handler([&] {
-        game().SameCount = 2;
-        game().GME_ARRAY = {kCopiesItem};
+        game().state().copiesInHand = 2;
+        game().state().heldItems = {kCopiesItem};
         game().setFlag(11);
-        game().OBJ_ARRANGE_FUN();
+        game().inventory().arrange();
     });
     EXPECT_EQ(countLabel(kCopiesItem), "2");
 
@@ -234,7 +234,7 @@ TEST_F(MultiCopyTest, ArrangementShowsTheCountWhileACopyIsStillToBeUsed) {
     handler([&] {
         game().setFlag(12);
         game().setFlag(13);
-        game().OBJ_ARRANGE_FUN();
+        game().inventory().arrange();
     });
     EXPECT_EQ(countLabel(kCopiesItem), "(hidden)") << "every copy used";
 }
@@ -243,12 +243,12 @@ TEST_F(InventoryTest, HeldListRebuildTakesPickedItemsNewestNumberFirstWithCopyCo
     def.copies[kCopiesItem] = 3;
     startNewGame();
     handler([&] {
-        game().OBJECTTAKE_ARR[2][1] = 1;
-        game().OBJECTTAKE_ARR[5][1] = 1;
-        game().OBJECTTAKE_ARR[kCopiesItem] = {0, 1, 0, 1};
-        game().OBJECT_PROC_FUN();
+        game().state().pickUpMarks[2][1] = 1;
+        game().state().pickUpMarks[5][1] = 1;
+        game().state().pickUpMarks[kCopiesItem] = {0, 1, 0, 1};
+        game().inventory().gatherHeldItems();
     });
-    EXPECT_EQ(game().GME_ARRAY, std::vector<int>({kCopiesItem, 5, 2}));
+    EXPECT_EQ(game().state().heldItems, std::vector<int>({kCopiesItem, 5, 2}));
     EXPECT_EQ(icon(kCopiesItem)->count, 2);
     EXPECT_EQ(countLabel(kCopiesItem), "2");
     EXPECT_EQ(countLabel(5), "(hidden)");

@@ -1,5 +1,5 @@
 // Item drag and use: the press, the trailing proxy and its cancel at the edge, and every
-// drop routine with its layouts, successes and refusals.
+// kind of item use with its successes and refusals.
 #include <gmock/gmock.h>
 
 #include <functional>
@@ -23,22 +23,22 @@ public:
     void begin(std::initializer_list<int> held = {kItem}) {
         startNewGame({{restingSpot(1), restingSpot(2), restingSpot(3)}, {restingWindow(1), restingWindow(2)}});
         hold(held);
-        flagsBefore = game().HIT_ID_ARR;
+        flagsBefore = game().state().flags;
     }
-    Point closeUpHit() const { return centreOf("Clip1.m" + std::to_string(game().GME_TOPCOUNT) + ".m" +
-                                               std::to_string(game().GME_TOPCOUNT) + "_1.hitMc"); }
+    Point closeUpHit() const { return centreOf("Clip1.m" + std::to_string(game().state().openZoomShot) + ".m" +
+                                               std::to_string(game().state().openZoomShot) + "_1.hitMc"); }
     Point windowHit() const { return centreOf("IN_WIN_PAN.in_" + std::to_string(window()->currentFrame()) + ".hitMc"); }
     // Presses and releases the icon in `slot` (a window item's opens its window).
     void pressSlot(int slot) { tapAt(slotPoint(slot)); }
     bool proxyParked() const { return proxy()->currentFrame() == 1 && proxy()->x() == 1000 && proxy()->y() == 0; }
-    bool dragHandlersRegistered() const { return level()->hasHandler(PointerEventType::Release, "PAN_UP_FUN"); }
+    bool dragHandlersRegistered() const { return level()->hasHandler(PointerEventType::Release, "dropItem"); }
     bool holds(int item) const {
-        const auto& held = game().GME_ARRAY;
+        const auto& held = game().state().heldItems;
         return std::find(held.begin(), held.end(), item) != held.end();
     }
     // A failed drop: no flag changed since begin(), the item back in sight in its slot.
     void expectRefused(int slot = 0) {
-        EXPECT_EQ(game().HIT_ID_ARR, flagsBefore);
+        EXPECT_EQ(game().state().flags, flagsBefore);
         EXPECT_TRUE(icon(kItem)->visible());
         EXPECT_THAT(icon(kItem), IsAt(35, 95 + 80 * slot));
         EXPECT_TRUE(holds(kItem));
@@ -72,12 +72,12 @@ public:
 // ---- press, follow, release ----
 
 TEST_F(DragTest, PressStartsADragAndTheProxyCoversFourFifthsOfTheWayEachFrame) {
-    def.OBJECT_PROC_ARR[kItem] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
+    def.uses[kItem] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
     begin();
     Point start = slotPoint(0);
     press(start);
-    EXPECT_TRUE(game().PAN_PRESSED);
-    EXPECT_EQ(game().GME_DRAG_CLIP.get(), icon(kItem));
+    EXPECT_TRUE(game().itemDrag().dragging());
+    EXPECT_EQ(game().itemDrag().pressedIcon().get(), icon(kItem));
     EXPECT_EQ(proxy()->currentFrame(), kItem);
     EXPECT_THAT(proxy(), IsAt(start.x, start.y));
     EXPECT_FALSE(icon(kItem)->visible());
@@ -90,7 +90,7 @@ TEST_F(DragTest, PressStartsADragAndTheProxyCoversFourFifthsOfTheWayEachFrame) {
     EXPECT_NEAR(proxy()->x(), 335 + 0.04 * (start.x - 335), 1e-9);
 
     release({335, 195});
-    EXPECT_FALSE(game().PAN_PRESSED);
+    EXPECT_FALSE(game().itemDrag().dragging());
     EXPECT_TRUE(proxyParked());
     EXPECT_FALSE(dragHandlersRegistered());
     move({300, 300});
@@ -100,15 +100,15 @@ TEST_F(DragTest, PressStartsADragAndTheProxyCoversFourFifthsOfTheWayEachFrame) {
 }
 
 TEST_F(DragTest, PressDoesNothingForAnItemWithAnEmptyRowOrWhileHomeIsOpen) {
-    def.OBJECT_PROC_ARR[4] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
+    def.uses[4] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
     begin({kItem, 4});  // kItem keeps its empty row
     auto expectNoDrag = [&](int slot) {
         SCOPED_TRACE(slot);
         press(slotPoint(slot));
-        EXPECT_FALSE(game().PAN_PRESSED);
+        EXPECT_FALSE(game().itemDrag().dragging());
         EXPECT_FALSE(dragHandlersRegistered());
         EXPECT_THAT(proxy(), IsAt(1000, 0));
-        EXPECT_TRUE(icon(game().GME_ARRAY[slot])->visible());
+        EXPECT_TRUE(icon(game().state().heldItems[slot])->visible());
         release(slotPoint(slot));
     };
     expectNoDrag(0);
@@ -118,16 +118,16 @@ TEST_F(DragTest, PressDoesNothingForAnItemWithAnEmptyRowOrWhileHomeIsOpen) {
 
 TEST_F(DragTest, AMultiCopyIconStaysInItsSlotUnlessTheLastCopyIsDragged) {
     def.copies[kItem] = 3;
-    def.OBJECT_PROC_ARR[kItem] =
+    def.uses[kItem] =
         multiCopyUse(numbers({5, 6, 7}), "mk", numbers({1, 1, 1}), texts({"a1", "a1", "a1"}), 8);
     begin();
-    handler([&] { game().SameCount = 2; });
+    handler([&] { game().state().copiesInHand = 2; });
     press(slotPoint(0));
-    EXPECT_TRUE(game().PAN_PRESSED);
+    EXPECT_TRUE(game().itemDrag().dragging());
     EXPECT_TRUE(icon(kItem)->visible());
     release(slotPoint(0));
 
-    handler([&] { game().SameCount = 1; });
+    handler([&] { game().state().copiesInHand = 1; });
     press(slotPoint(0));
     EXPECT_FALSE(icon(kItem)->visible());
     release(slotPoint(0));
@@ -136,13 +136,13 @@ TEST_F(DragTest, AMultiCopyIconStaysInItsSlotUnlessTheLastCopyIsDragged) {
 class DragEdgeTest : public DragTest, public ::testing::WithParamInterface<Point> {};
 
 TEST_P(DragEdgeTest, ReachingTheEdgeOfTheRoomCancelsAndTheLaterReleaseUsesNothing) {
-    def.OBJECT_PROC_ARR[kItem] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
+    def.uses[kItem] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
     begin();
     openZoomShot(1);
     press(slotPoint(0));
     move(GetParam());
     frames(10);
-    EXPECT_FALSE(game().PAN_PRESSED);
+    EXPECT_FALSE(game().itemDrag().dragging());
     EXPECT_TRUE(proxyParked());
     EXPECT_TRUE(icon(kItem)->visible());
     EXPECT_TRUE(dragHandlersRegistered()) << "until the release";
@@ -159,17 +159,17 @@ INSTANTIATE_TEST_SUITE_P(Edges, DragEdgeTest,
                          ::testing::Values(Point{900, 240}, Point{-100, 240}, Point{350, 600}, Point{350, -100}));
 
 TEST_F(DragTest, AProxyThatApproachesButStaysInsideTheAreaKeepsTheDrag) {
-    def.OBJECT_PROC_ARR[kItem] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
+    def.uses[kItem] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
     begin();
     press(slotPoint(0));
     move({799.9, 479.9});
     frames(30);
-    EXPECT_TRUE(game().PAN_PRESSED);
+    EXPECT_TRUE(game().itemDrag().dragging());
     release({799.9, 479.9});
 }
 
 TEST_F(DragTest, TheDropIsTestedWhereTheTrailingProxyIsNotUnderTheFinger) {
-    def.OBJECT_PROC_ARR[kItem] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
+    def.uses[kItem] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
     begin();
     openZoomShot(1);
     for (int followFrames : {0, 1}) {
@@ -181,10 +181,10 @@ TEST_F(DragTest, TheDropIsTestedWhereTheTrailingProxyIsNotUnderTheFinger) {
     EXPECT_EQ(game().flag(5), 1);
 }
 
-// ---- layout 1A ----
+// ---- zoom-shot use ----
 
 TEST_F(DragTest, ZoomShotDropOfASingleUseItemPlaysTheCloseUpAndRemovesTheItem) {
-    def.OBJECT_PROC_ARR[kItem] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
+    def.uses[kItem] = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
     begin({4, kItem});
     openZoomShot(1);
     drag(1, closeUpHit());
@@ -199,7 +199,7 @@ TEST_F(DragTest, ZoomShotDropOfASingleUseItemPlaysTheCloseUpAndRemovesTheItem) {
 
 struct Refusal {
     const char* name;
-    List row;
+    engine::ItemUseRule row;
     std::function<void(DragTest&)> prepare;
 };
 
@@ -208,7 +208,7 @@ void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 class ZoomDropRefusal : public DragTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(ZoomDropRefusal, LeavesEverythingAsItWas) {
-    def.OBJECT_PROC_ARR[kItem] = GetParam().row;
+    def.uses[kItem] = GetParam().row;
     begin({kItem, kWindowItem1});
     openZoomShot(1);
     Point target = centreOf("Clip1.m1.m1_1.hitMc");
@@ -220,10 +220,10 @@ TEST_P(ZoomDropRefusal, LeavesEverythingAsItWas) {
     }
 }
 
-const List kOnZoomShot1 = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
+const engine::ItemUseRule kOnZoomShot1 = zoomShotUse(numbers({5}), numbers({1}), texts({"a1"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    Layout1A, ZoomDropRefusal,
+    ZoomShotUse, ZoomDropRefusal,
     ::testing::Values(
         Refusal{"WrongLabel", zoomShotUse(numbers({5}), numbers({1}), texts({"a2"})), [](DragTest&) {}},
         Refusal{"OtherZoomShotOpen", zoomShotUse(numbers({5}), numbers({2}), texts({"a1"})), [](DragTest&) {}},
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"FlagAlreadySet", kOnZoomShot1,
                 [](DragTest& t) {
                     t.game().setFlag(5);
-                    t.flagsBefore = t.game().HIT_ID_ARR;
+                    t.flagsBefore = t.game().state().flags;
                 }},
         Refusal{"RepeatableUseWrongLabel", repeatableZoomUse(numbers({5}), numbers({1}), texts({"a3"})),
                 [](DragTest&) {}},
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DragTest, TheFirstEntryThatFitsIsUsedAndAnItemWithFurtherUsesStaysHidden) {
-    def.OBJECT_PROC_ARR[kItem] = zoomShotUse(numbers({5, 6, 7}), numbers({1, 1, 2}), texts({"a2", "a1", "a1"}));
+    def.uses[kItem] = zoomShotUse(numbers({5, 6, 7}), numbers({1, 1, 2}), texts({"a2", "a1", "a1"}));
     begin();
     openZoomShot(1);
     drag(0, closeUpHit());
@@ -265,16 +265,16 @@ TEST_F(DragTest, TheFirstEntryThatFitsIsUsedAndAnItemWithFurtherUsesStaysHidden)
     expectHiddenInSlot(kItem);
 }
 
-// ---- layout 1B ----
+// ---- room-view use ----
 
 class RoomViewDropTest : public DragTest {
 protected:
     void SetUp() override {
-        def.OBJECT_PROC_ARR[kItem] = roomViewUse(numbers({5}), numbers({2}), texts({"a1"}), numbers({2}));
+        def.uses[kItem] = roomViewUse(numbers({5}), numbers({2}), texts({"a1"}), numbers({1}));
         // Zoom shot 2 has no content bound, so nothing stops it once it plays.
         startNewGame({{restingSpot(1)}, {restingWindow(1)}});
         hold({kItem, kWindowItem1});
-        flagsBefore = game().HIT_ID_ARR;
+        flagsBefore = game().state().flags;
         spot = clip("Clip1.m2");
         target = centreOf("Clip1.m2.hitMc");
     }
@@ -303,35 +303,35 @@ TEST_F(RoomViewDropTest, RefusedWhileAZoomShotIsOpenOrTheWindowShows) {
 
 TEST_F(RoomViewDropTest, RefusedWithTheFlagSetOrInAnotherView) {
     handler([&] { game().setFlag(5); });
-    flagsBefore = game().HIT_ID_ARR;
+    flagsBefore = game().state().flags;
     drag(0, target);
     expectRefused();
     EXPECT_EQ(spot->currentFrame(), 1);
 
-    handler([&] { game().HIT_ID_ARR[5] = 0; });
-    flagsBefore = game().HIT_ID_ARR;
+    handler([&] { game().state().flags[5] = 0; });
+    flagsBefore = game().state().flags;
     tap("RightBtn");
     drag(0, target);
     expectRefused();
 }
 
 TEST_F(RoomViewDropTest, RefusedWhenTheZoomShotShowsAnotherLabel) {
-    game().OBJECT_PROC_ARR[kItem] = roomViewUse(numbers({5}), numbers({2}), texts({"a2"}), numbers({2}));
+    def.uses[kItem] = roomViewUse(numbers({5}), numbers({2}), texts({"a2"}), numbers({1}));
     drag(0, target);
     expectRefused();
     EXPECT_EQ(spot->currentFrame(), 1);
 }
 
-// ---- layout 1C ----
+// ---- several copies ----
 
 TEST_F(DragTest, MultiCopyDropsFillTheCloseUpOneCopyAtATimeAndTheLastPlaysIt) {
     def.copies[kItem] = 3;
-    def.OBJECT_PROC_ARR[kItem] =
+    def.uses[kItem] =
         multiCopyUse(numbers({5, 6, 7}), "mk", numbers({1, 1, 1}), texts({"a1", "a1", "a1"}), 8);
     begin();
     handler([&] {
-        game().OBJECTTAKE_ARR[kItem] = {0, 1, 1, 1};
-        game().SameCount = 3;
+        game().state().pickUpMarks[kItem] = {0, 1, 1, 1};
+        game().state().copiesInHand = 3;
     });
     openZoomShot(1);
     platform::Clip* up = closeUp(1);
@@ -344,8 +344,8 @@ TEST_F(DragTest, MultiCopyDropsFillTheCloseUpOneCopyAtATimeAndTheLastPlaysIt) {
         SCOPED_TRACE(copy);
         drag(0, closeUpHit());
         EXPECT_EQ(game().flag(4 + copy), 1);
-        EXPECT_EQ(game().SameCount, 3 - copy);
-        EXPECT_TRUE(game().SAME_HIT_ARR);
+        EXPECT_EQ(game().state().copiesInHand, 3 - copy);
+        EXPECT_TRUE(game().state().copyPlaced);
         EXPECT_TRUE(up->child("mk" + std::to_string(copy))->visible());
         EXPECT_FALSE(up->child("mk3")->visible());
         EXPECT_EQ(label(), std::to_string(3 - copy));
@@ -359,19 +359,16 @@ TEST_F(DragTest, MultiCopyDropsFillTheCloseUpOneCopyAtATimeAndTheLastPlaysIt) {
     EXPECT_EQ(game().flag(7), 1);
     EXPECT_EQ(game().flag(8), 1) << "completion flag";
     expectPlayedOn(up);
-    EXPECT_EQ(game().SameCount, 0);
-    EXPECT_FALSE(game().SAME_HIT_ARR);
+    EXPECT_EQ(game().state().copiesInHand, 0);
+    EXPECT_FALSE(game().state().copyPlaced);
     EXPECT_EQ(icon(kItem)->count, 0);
     expectRemoved(kItem);
 }
 
-// ---- layout 1D ----
+// ---- sub-target use ----
 
-class SubTargetDropTest : public DragTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(SubTargetDropTest, PlaysTheItemsSubTargetWhenItShowsTheEntrysLabel) {
-    def.OBJECT_PROC_ARR[kItem] =
-        subTargetUse(GetParam(), numbers({5, 6}), numbers({1, 1}), texts({"a1", "a1"}), texts({"a2", "a1"}));
+TEST_F(DragTest, SubTargetDropPlaysTheItemsSubTargetWhenItShowsTheTargetsLabel) {
+    def.uses[kItem] = subTargetUse(numbers({5, 6}), numbers({1, 1}), texts({"a1", "a1"}), texts({"a2", "a1"}));
     begin();
     openZoomShot(1);
     platform::Clip* sub = closeUp(1)->child("s_" + std::to_string(kItem));
@@ -383,10 +380,8 @@ TEST_P(SubTargetDropTest, PlaysTheItemsSubTargetWhenItShowsTheEntrysLabel) {
     expectHiddenInSlot(kItem);
 }
 
-INSTANTIATE_TEST_SUITE_P(Element6, SubTargetDropTest, ::testing::Values(1, 2));
-
 TEST_F(DragTest, SubTargetDropOfASingleUseItemRemovesIt) {
-    def.OBJECT_PROC_ARR[kItem] = subTargetUse(1, numbers({5}), numbers({1}), texts({"a1"}), texts({"a1"}));
+    def.uses[kItem] = subTargetUse(numbers({5}), numbers({1}), texts({"a1"}), texts({"a1"}));
     begin();
     openZoomShot(1);
     drag(0, closeUpHit());
@@ -394,12 +389,12 @@ TEST_F(DragTest, SubTargetDropOfASingleUseItemRemovesIt) {
     expectRemoved(kItem);
 }
 
-// ---- layout 1E ----
+// ---- placement ----
 
 TEST_F(DragTest, PlacementWaitsForTheWholeGroupThenPlaysTheCloseUp) {
-    def.OBJECT_PROC_ARR[kItem] =
+    def.uses[kItem] =
         placementUse(numbers({5}), numbers({1}), texts({"a1"}), numbers({9}), numbers({5, 6}));
-    def.OBJECT_PROC_ARR[4] = placementUse(numbers({6}), numbers({1}), texts({"a1"}), numbers({9}), numbers({5, 6}));
+    def.uses[4] = placementUse(numbers({6}), numbers({1}), texts({"a1"}), numbers({9}), numbers({5, 6}));
     begin({kItem, 4});
     openZoomShot(1);
     platform::Clip* up = closeUp(1);
@@ -422,7 +417,7 @@ TEST_F(DragTest, PlacementWaitsForTheWholeGroupThenPlaysTheCloseUp) {
 }
 
 TEST_F(DragTest, PlacementOfAnItemWithTwoEntriesHidesItsIcon) {
-    def.OBJECT_PROC_ARR[kItem] = placementUse(numbers({5, 6}), numbers({1, 2}), texts({"a1", "a1"}),
+    def.uses[kItem] = placementUse(numbers({5, 6}), numbers({1, 2}), texts({"a1", "a1"}),
                                               numbers({9, 10}), numbers({5, 7}));
     begin();
     openZoomShot(1);
@@ -435,7 +430,7 @@ TEST_F(DragTest, PlacementOfAnItemWithTwoEntriesHidesItsIcon) {
 // ---- window uses ----
 
 TEST_F(DragTest, WindowDropPlaysTheWindowContentAndRemovesASingleUseItem) {
-    def.OBJECT_PROC_ARR[kItem] = windowUse(numbers({5}), numbers({1}), texts({"a1"}));
+    def.uses[kItem] = windowUse(numbers({5}), numbers({1}), texts({"a1"}));
     begin({kItem, kWindowItem1});
     pressSlot(1);
     platform::Clip* content = clip("IN_WIN_PAN.in_1");
@@ -448,7 +443,7 @@ TEST_F(DragTest, WindowDropPlaysTheWindowContentAndRemovesASingleUseItem) {
 class WindowDropRefusal : public DragTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(WindowDropRefusal, LeavesEverythingAsItWas) {
-    def.OBJECT_PROC_ARR[kItem] = GetParam().row;
+    def.uses[kItem] = GetParam().row;
     begin({kItem, kWindowItem1});
     pressSlot(1);
     Point target = centreOf("IN_WIN_PAN.in_1.hitMc");
@@ -457,10 +452,10 @@ TEST_P(WindowDropRefusal, LeavesEverythingAsItWas) {
     expectRefused();
 }
 
-const List kOnWindow1 = windowUse(numbers({5}), numbers({1}), texts({"a1"}));
+const engine::ItemUseRule kOnWindow1 = windowUse(numbers({5}), numbers({1}), texts({"a1"}));
 
 INSTANTIATE_TEST_SUITE_P(
-    UseKind2, WindowDropRefusal,
+    WindowUse, WindowDropRefusal,
     ::testing::Values(
         Refusal{"WrongLabel", windowUse(numbers({5}), numbers({1}), texts({"a2"})), [](DragTest&) {}},
         Refusal{"OtherWindowShown", windowUse(numbers({5}), numbers({2}), texts({"a1"})), [](DragTest&) {}},
@@ -469,16 +464,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"FlagAlreadySet", kOnWindow1,
                 [](DragTest& t) {
                     t.game().setFlag(5);
-                    t.flagsBefore = t.game().HIT_ID_ARR;
+                    t.flagsBefore = t.game().state().flags;
                 }},
         Refusal{"RepeatableUseWindowEmpty", repeatableWindowUse(numbers({5}), numbers({1}), texts({"a1"})),
                 [](DragTest& t) { t.tap("CloseBtn"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ---- use kind 3 ----
+// ---- zoom-shot-or-window use ----
 
 TEST_F(DragTest, ZoomShotOrWindowUseTakesTheHalfThatFitsTheWindowAndNeverRemovesTheItem) {
-    def.OBJECT_PROC_ARR[kItem] =
+    def.uses[kItem] =
         zoomOrWindowUse(numbers({5}), numbers({1}), texts({"a1"}), numbers({6}), numbers({1}), texts({"a1"}));
     begin({kItem, kWindowItem1});
     openZoomShot(1);
@@ -497,11 +492,11 @@ TEST_F(DragTest, ZoomShotOrWindowUseTakesTheHalfThatFitsTheWindowAndNeverRemoves
     expectHiddenInSlot(kItem);
 }
 
-// ---- use kinds 4 and 5 ----
+// ---- repeatable uses ----
 
 TEST_F(DragTest, RepeatableUsesSucceedAgainWithTheirFlagSet) {
-    def.OBJECT_PROC_ARR[kItem] = repeatableZoomUse(numbers({5}), numbers({1}), texts({"a1"}));
-    def.OBJECT_PROC_ARR[4] = repeatableWindowUse(numbers({6}), numbers({1}), texts({"a1"}));
+    def.uses[kItem] = repeatableZoomUse(numbers({5}), numbers({1}), texts({"a1"}));
+    def.uses[4] = repeatableWindowUse(numbers({6}), numbers({1}), texts({"a1"}));
     begin({kItem, 4, kWindowItem1});
     openZoomShot(1);
     for (int round = 1; round <= 2; ++round) {

@@ -39,7 +39,7 @@ TEST_F(FinalPageTest, ShowsTheScoreAndEndsPlayTheSameWayWhenRunTwice) {
         adClip()->gotoAndStop("a2");
         adClip()->setVisible(false);
     });
-    ASSERT_TRUE(icon(3)->hasHandler(PointerEventType::Press, "PAN_DOWN_FUN"));
+    ASSERT_TRUE(icon(3)->hasHandler(PointerEventType::Press, "startDrag"));
     const int stops = shell.sound.stops();
     const int preloads = shell.interstitialPreloads;
 
@@ -51,7 +51,7 @@ TEST_F(FinalPageTest, ShowsTheScoreAndEndsPlayTheSameWayWhenRunTwice) {
         EXPECT_TRUE(gateOpen());
         EXPECT_FALSE(shell.state.levelInPlay);
         EXPECT_FALSE(shell.state.endOfLevelAdShown);
-        EXPECT_EQ(game().TIMECNT, 480);
+        EXPECT_EQ(game().state().countdown, 480);
         EXPECT_EQ(shell.records.open(def.recordName).size(), 0u);
         EXPECT_EQ(adClip()->currentLabel(), "a1");
         EXPECT_TRUE(adClip()->visible());
@@ -60,8 +60,8 @@ TEST_F(FinalPageTest, ShowsTheScoreAndEndsPlayTheSameWayWhenRunTwice) {
         EXPECT_EQ(game().flag(1), 0);
     }
     wait(3000);
-    EXPECT_EQ(game().Score, 21);
-    EXPECT_EQ(game().TIMECNT, 480);
+    EXPECT_EQ(game().state().score, 21);
+    EXPECT_EQ(game().state().countdown, 480);
 }
 
 TEST_F(FinalPageTest, EndOfPlayDisarmsTheItemIcons) {
@@ -69,13 +69,13 @@ TEST_F(FinalPageTest, EndOfPlayDisarmsTheItemIcons) {
     handler([&] { game().REMOVE_LIST(); });
     for (int item = 1; item <= engine_test::kItems; ++item) {
         SCOPED_TRACE(item);
-        EXPECT_FALSE(icon(item)->hasHandler(PointerEventType::Press, "PAN_DOWN_FUN"));
+        EXPECT_FALSE(icon(item)->hasHandler(PointerEventType::Press, "startDrag"));
         EXPECT_FALSE(icon(item)->buttonMode());
     }
     // Play has stopped before any page changes: the room view stays, the timers do not.
     EXPECT_EQ(level()->currentLabel(), "a1");
     wait(2000);
-    EXPECT_EQ(game().Score, 0);
+    EXPECT_EQ(game().state().score, 0);
 }
 
 TEST_F(FinalPageTest, AgainOffersOnlyANewGameAndTheScoreGoesOn) {
@@ -93,10 +93,10 @@ TEST_F(FinalPageTest, AgainOffersOnlyANewGameAndTheScoreGoesOn) {
 
     tap("Play_level");
     EXPECT_EQ(level()->currentLabel(), "a1");
-    EXPECT_EQ(game().TIMECNT, 480);
+    EXPECT_EQ(game().state().countdown, 480);
     wait(1000);
-    EXPECT_EQ(game().Score, 21);
-    EXPECT_EQ(game().TIMECNT, 479);
+    EXPECT_EQ(game().state().score, 21);
+    EXPECT_EQ(game().state().countdown, 479);
 }
 
 TEST_F(FinalPageTest, NextLevelDropsTheControllerAndAsksForTheNextLevel) {
@@ -181,7 +181,7 @@ protected:
         ASSERT_NE(l, nullptr) << "the lock's zoom shot is not open";
         handler([&] {
             game()->setFlag(spec.lockFlag);
-            game()->DisabledFunc();
+            game()->closeInputGate();
             l->gotoAndPlay(l->currentFrame() + 1);
         });
     }
@@ -206,7 +206,7 @@ TEST_P(ExitDoorTest, TheLockClosesTheZoomShotAndTheDoorOpensWithArrowsHiddenAndI
     EXPECT_TRUE(clip("level.RightBtn")->visible());
 
     openLock(c.spec());
-    EXPECT_EQ(game()->GME_TOPCOUNT, c.zoomShot);
+    EXPECT_EQ(game()->state().openZoomShot, c.zoomShot);
     ASSERT_NO_FATAL_FAILURE(dropLockItem(c.spec()));
     ASSERT_TRUE(runUntil([&] { return lockLabel(c.zoomShot) == c.spec().endLabel; }));
     EXPECT_EQ(game()->flag(c.lockFlag), 1);
@@ -214,10 +214,10 @@ TEST_P(ExitDoorTest, TheLockClosesTheZoomShotAndTheDoorOpensWithArrowsHiddenAndI
 
     // The zoom shot closes itself once, after its delay.
     wait(c.closingDelayMs - 1);
-    EXPECT_EQ(game()->GME_TOPCOUNT, c.zoomShot);
+    EXPECT_EQ(game()->state().openZoomShot, c.zoomShot);
     EXPECT_EQ(game()->flag(c.closingFlag), 0);
     wait(1);
-    EXPECT_EQ(game()->GME_TOPCOUNT, 0);
+    EXPECT_EQ(game()->state().openZoomShot, 0);
     EXPECT_EQ(game()->flag(c.closingFlag), 1);
 
     // The room look shows the door at once, and the door opens: play is over.
@@ -287,14 +287,14 @@ TEST_F(DoorBench, Level3sLockIsACloserLookThatDownLeavesWithoutClosingTheZoomSho
 
     tap("level.DownBtn");
     EXPECT_EQ(lock(12)->currentLabel(), "a1");
-    EXPECT_EQ(game()->GME_TOPCOUNT, 12);
+    EXPECT_EQ(game()->state().openZoomShot, 12);
     tap(spot(12) + ".m12_1.clickmc");
     EXPECT_EQ(lock(12)->currentLabel(), "a2");
 
     // After the drop nothing can be touched until the level's end opens the input again.
     ASSERT_NO_FATAL_FAILURE(dropLockItem(spec));
     ASSERT_TRUE(runUntil([&] { return lockLabel(12) == "a3"; }));
-    EXPECT_FALSE(game()->DOWN_CLIP);
+    EXPECT_FALSE(game()->roomViews().deeperLook());
     bool everOpen = false;
     ASSERT_TRUE(runUntil([&] {
         if (onFinalPage()) return true;
@@ -312,13 +312,13 @@ TEST_F(DoorBench, WithoutAdsTheAdClipsEndBringsTheFinalPageAndNextLevelLeaves) {
     startNewGame();
     ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
-    const int score = game()->Score;
+    const int score = game()->state().score;
     EXPECT_EQ(clip("level.total_txt")->text(), std::to_string(score));
     EXPECT_TRUE(switches().endOfLevelAdPlaying);  // no continuation will clear it
 
     wait(3000);
     EXPECT_TRUE(onFinalPage());
-    EXPECT_EQ(game()->Score, score);
+    EXPECT_EQ(game()->state().score, score);
 
     tap("level.NextLevel");
     EXPECT_EQ(screen(), "a4");
@@ -333,12 +333,12 @@ TEST_F(DoorBench, BothRoutesShowTheFinalPageWithTheScoreOfTheFirst) {
     // The ad clip's end comes first; the request it made at its a3 is answered later.
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
     ASSERT_TRUE(switches().endOfLevelAdPlaying);
-    const int score = game()->Score;
+    const int score = game()->state().score;
 
     wait(1500);
     EXPECT_FALSE(switches().endOfLevelAdPlaying);
     EXPECT_TRUE(onFinalPage());
-    EXPECT_EQ(game()->Score, score);
+    EXPECT_EQ(game()->state().score, score);
     EXPECT_EQ(clip("level.total_txt")->text(), std::to_string(score));
     EXPECT_FALSE(switches().endOfLevelAdShown);
     EXPECT_TRUE(clip("nMc")->visible());
@@ -354,12 +354,12 @@ TEST_F(DoorBench, AnInterstitialOnScreenHoldsTheAdClipAndTheContinuationBringsTh
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }, 120));
     EXPECT_TRUE(ads.fullScreenShowing());
     EXPECT_FALSE(switches().endOfLevelAdPlaying);
-    const int score = game()->Score;
+    const int score = game()->state().score;
 
     ads.closeFullScreen();
     wait(2000);
     EXPECT_TRUE(onFinalPage());
-    EXPECT_EQ(game()->Score, score);
+    EXPECT_EQ(game()->state().score, score);
     EXPECT_TRUE(clip("nMc")->visible());
 }
 
@@ -369,7 +369,7 @@ TEST_F(DoorBench, ALateSecondRouteDoesNotEndANewGameStartedFromTheFinalPage) {
     ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
     ASSERT_TRUE(switches().endOfLevelAdPlaying);
-    const int score = game()->Score;
+    const int score = game()->state().score;
 
     tap("level.again_btn");
     tap("level.Play_level");
@@ -378,12 +378,12 @@ TEST_F(DoorBench, ALateSecondRouteDoesNotEndANewGameStartedFromTheFinalPage) {
     EXPECT_FALSE(switches().endOfLevelAdPlaying);
     EXPECT_EQ(clip("level")->currentLabel(), "a1");
     EXPECT_TRUE(switches().levelInPlay);
-    EXPECT_EQ(game()->Score, score + 14);
+    EXPECT_EQ(game()->state().score, score + 14);
 
     // The door of the new game still ends it.
     ASSERT_NO_FATAL_FAILURE(openDoor(test_support::levelTables(1).door));
     ASSERT_TRUE(runUntil([&] { return onFinalPage(); }));
-    EXPECT_EQ(clip("level.total_txt")->text(), std::to_string(game()->Score));
+    EXPECT_EQ(clip("level.total_txt")->text(), std::to_string(game()->state().score));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ const char* const kTables = R"({
     {"spots": [3, 4], "arrows": [0, 1, 0, 0], "to": [0, "a1"]}
   ],
   "copies": {"2": 2},
-  "uses": {"1": [1, 1, 1, 1, [2], [1], ["a1"]], "2": [], "3": []},
+  "uses": {"1": {"kind": "zoomShot", "targets": [{"flag": 2, "zoomShot": 1, "label": "a1"}]}},
   "completion": {"1": [["item", 1]], "4": [["flag", 5]]},
   "windows": [{"item": 3, "kinds": [0], "values": [2]}],
   "door": {"zoomShot": 4, "lockFlag": 1, "closingDelayMs": 120, "closingFlag": 2, "showDoorFlag": 1,
@@ -43,11 +43,14 @@ TEST(LevelTables, AValidTableReadsIntoTheEngineLayout) {
     EXPECT_EQ(d.recordName, "Test-04");
     EXPECT_EQ(d.views, 2);
     EXPECT_EQ(d.zoomShots, 4);
-    EXPECT_EQ(d.GME_LBLARR[2], (std::vector<std::string>{"", "a2", "", "", ""}));
+    EXPECT_EQ(d.arrowTargets[2], (std::vector<std::string>{"", "a2", "", "", ""}));
     EXPECT_EQ(d.itemsInView.at(1), std::vector<int>{3});
     EXPECT_EQ(d.copies, (std::vector<int>{1, 1, 2, 1}));
     EXPECT_EQ(d.completion[4].front().number, 5);
     EXPECT_EQ(d.windows(), 1);
+    ASSERT_TRUE(d.use(1));
+    EXPECT_EQ(d.use(1)->targets.at(0).zoomShot, 1);
+    EXPECT_FALSE(d.use(2)) << "an item left out has no use";
     EXPECT_EQ(d.door.zoomShot, 4);
     EXPECT_EQ(d.door.endLabel, "a3") << "left out, a door value keeps its default";
 }
@@ -82,11 +85,10 @@ const BadCase kBadCases[] = {
     {"SpotsNotAPair", "/views/0/spots", "[1]", "tables.json: views[0].spots: expected [first, last]"},
     {"ThreeArrows", "/views/1/arrows", "[0, 1, 0]", "tables.json: views[1].arrows: expected [right, left, up, down]"},
     {"DestinationNotALabel", "/views/0/to/1", "true", "tables.json: views[0].to[1]: expected a view label or 0"},
-    {"UseKeyNotANumber", "/uses/x", "[]", "tables.json: uses.x: expected a whole number of 1 or more as key"},
-    {"UseKeyZero", "/uses/0", "[]", "tables.json: uses.0: expected a whole number of 1 or more as key"},
-    {"UseOfNoSuchItem", "/uses/4", "[]", "tables.json: uses.4: no such item"},
-    {"UseRowNotAList", "/uses/2", "7", "tables.json: uses.2: expected a use row"},
-    {"UseValueNotATableValue", "/uses/1/0", "null", "tables.json: uses.1[0]: expected a number, a text or a list"},
+    {"UseKeyNotANumber", "/uses/x", "{}", "tables.json: uses.x: expected a whole number of 1 or more as key"},
+    {"UseKeyZero", "/uses/0", "{}", "tables.json: uses.0: expected a whole number of 1 or more as key"},
+    {"UseOfNoSuchItem", "/uses/4", "{}", "tables.json: uses.4: no such item"},
+    {"UseAsAPositionalRow", "/uses/2", "[1, 1, 1, 1, [2], [1], [\"a1\"]]", "tables.json: uses.2: expected a use object"},
     {"CopiesOfNoSuchItem", "/copies/9", "2", "tables.json: copies.9: no such item"},
     {"CopiesNotANumber", "/copies/2", "\"2\"", "tables.json: copies.2: expected a whole number from 1 to 16"},
     {"CompletionOfNoSuchShot", "/completion/5", "[]", "tables.json: completion.5: no such zoom shot"},
@@ -117,9 +119,10 @@ const BadCase kBadCases[] = {
     {"TooManyViews", "/views", listOf(17, R"({"spots": [1, 1], "arrows": [0, 0, 0, 0], "to": [0, 0]})"),
      "tables.json: views: has 17 entries; at most 16"},
     {"TooManyCopies", "/copies/2", "17", "tables.json: copies.2: expected a whole number from 1 to 16"},
-    {"UseRowTooLong", "/uses/3", listOf(25, "1"), "tables.json: uses.3: has 25 entries; at most 24"},
-    {"TooManyUses", "/uses/1/4", listOf(17, "2"), "tables.json: uses.1[4]: has 17 entries; at most 16"},
-    {"UseListsNestedTooDeep", "/uses/1/4", "[[[2]]]", "tables.json: uses.1[4][0][0]: lists nested more than 2 deep"},
+    {"TooManyUseTargets", "/uses/1/targets", listOf(17, R"({"flag": 2, "zoomShot": 1, "label": "a1"})"),
+     "tables.json: uses.1.targets: has 17 entries; at most 16"},
+    {"WindowValueNestedTooDeep", "/windows/0/values/0", "[[[2]]]",
+     "tables.json: windows[0].values[0][0][0]: lists nested more than 2 deep"},
     {"CompletionRuleTooLong", "/completion/1", listOf(17, R"(["item", 1])"),
      "tables.json: completion.1: has 17 entries; at most 16"},
     {"TooManyWindows", "/windows", listOf(17, R"({"item": 3, "kinds": [0], "values": [2]})"),

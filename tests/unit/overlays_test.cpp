@@ -27,18 +27,18 @@ TEST_F(HomeTest, ConfirmationHoldsScoreAndCountdownUntilNo) {
     EXPECT_TRUE(shell.state.homeConfirmOpen);
     EXPECT_TRUE(clip("HomeMc")->visible());
     EXPECT_EQ(shell.sounds, Strings{"Button"});
-    const int score = game().Score, time = game().TIMECNT;
+    const int score = game().state().score, time = game().state().countdown;
     wait(3000);
-    EXPECT_EQ(game().Score, score);
-    EXPECT_EQ(game().TIMECNT, time);
+    EXPECT_EQ(game().state().score, score);
+    EXPECT_EQ(game().state().countdown, time);
 
     tap("HomeMc.hmeNoBtn");
     EXPECT_FALSE(shell.state.homeConfirmOpen);
     EXPECT_FALSE(clip("HomeMc")->visible());
     EXPECT_EQ(shell.sounds, (Strings{"Button", "Button"}));
     wait(2000);
-    EXPECT_EQ(game().Score, score + 14);
-    EXPECT_EQ(game().TIMECNT, time - 2);
+    EXPECT_EQ(game().state().score, score + 14);
+    EXPECT_EQ(game().state().countdown, time - 2);
 }
 
 // The controller talks to the shell that created it, even where another shell stands on
@@ -95,7 +95,7 @@ TEST_F(HomeTest, YesWritesTheRecordBeforeTheControllerIsDropped) {
     // The dropped controller hears nothing more: no ticks, no network changes.
     shell.network.setUp(false);
     wait(3000);
-    EXPECT_EQ(level.Score, 14);
+    EXPECT_EQ(level.state().score, 14);
     EXPECT_FALSE(shell.state.pausedForNetwork);
 }
 
@@ -121,8 +121,8 @@ TEST_F(ConnectivityTest, WithoutConnectionPlayPausesAtOnceAndThePopUpComesASecon
     EXPECT_TRUE(popUpShown());
     EXPECT_GT(shell.sound.stops(), stops);
     wait(3000);
-    EXPECT_EQ(game().Score, 0);
-    EXPECT_EQ(game().TIMECNT, 480);
+    EXPECT_EQ(game().state().score, 0);
+    EXPECT_EQ(game().state().countdown, 480);
 }
 
 TEST_F(ConnectivityTest, TheStartPageIsNeverPaused) {
@@ -154,9 +154,9 @@ TEST_F(ConnectivityTest, ConnectionBackEndsThePauseAndRenewsTheBanner) {
     EXPECT_EQ(shell.adsDestroyed, 1);
     EXPECT_EQ(shell.bannersShown, 1);
     EXPECT_EQ(shell.soundResets, resets + 1);
-    const int score = game().Score;
+    const int score = game().state().score;
     wait(1000);
-    EXPECT_EQ(game().Score, score + 7);
+    EXPECT_EQ(game().state().score, score + 7);
 
     // Connected and not paused: the banner is left alone.
     shell.network.setUp(true);
@@ -177,7 +177,7 @@ TEST_F(ConnectivityTest, AConnectionWithinTheSecondKeepsThePopUpAwayAndPlayRunni
     EXPECT_FALSE(popUpShown());
     EXPECT_FALSE(shell.state.pausedForNetwork);
     wait(1000);
-    EXPECT_EQ(game().Score, 14);
+    EXPECT_EQ(game().state().score, 14);
     // Lost again after a reconnect within the second: the first step finds no connection
     // and shows the pop-up.
     shell.network.setUp(false);
@@ -241,7 +241,7 @@ TEST_F(ShellBench, HomeYesLeavesForTheLevelSelectPageAndContinueRestoresTheLevel
     tap("level.LOADBTN");
     ASSERT_NE(game(), nullptr);
     EXPECT_EQ(clip("level")->currentLabel(), "a1");
-    EXPECT_EQ(game()->Score, 14);
+    EXPECT_EQ(game()->state().score, 14);
     EXPECT_EQ(game()->flag(4), 1);
 }
 
@@ -254,7 +254,7 @@ TEST_F(ShellBench, HintOpensTheWalkthroughOfTheLevelInPlayWithoutPausing) {
     EXPECT_FALSE(switches().hintRequested);
     EXPECT_EQ(sound.plays(), plays + 1);
     wait(2000);
-    EXPECT_EQ(game()->Score, 14);
+    EXPECT_EQ(game()->state().score, 14);
 }
 
 // The game's own page opens at the step reached, taken from the level's state when the hint
@@ -302,8 +302,8 @@ TEST_P(InterfaceWalkTest, DecidesWhetherPlayIsPaused) {
     network.offersList = c.offersList;
     network.links = c.links;
     network.change();
-    EXPECT_EQ(game()->hasWifi, c.connectedAfter);
-    EXPECT_FALSE(game()->hasMobile);
+    EXPECT_EQ(game()->overlays().hasWifi(), c.connectedAfter);
+    EXPECT_FALSE(game()->overlays().hasMobile());
     EXPECT_EQ(switches().pausedForNetwork, !c.connectedAfter);
 }
 

@@ -17,13 +17,13 @@ engine::LevelDefinition benchDefinition(int level) {
     d.items = kItems;
     d.flags = kFlags;
     d.spotRanges = {{0, 0}, {1, kZoomShots}};
-    d.GME_BTNARR = {{}, {}, {0, 0, 0, 0, 0}};
-    d.GME_LBLARR = {{}, {}, {"", "", "", "", ""}};
+    d.arrows = {{}, {}, {0, 0, 0, 0, 0}};
+    d.arrowTargets = {{}, {}, {"", "", "", "", ""}};
     d.copies.assign(kItems + 1, 1);
-    d.OBJECT_PROC_ARR.assign(kItems + 1, engine::List{engine::Value("")});
+    d.uses.assign(kItems + 1, std::nullopt);
     d.completion.assign(kZoomShots + 1, {});
-    d.GME_IN_WIN_ARR = {0};
-    d.GME_IN_WIN_OBJ_ARR = {{}};
+    d.windowItems = {0};
+    d.windowPickUps = {{}};
     d.ownA3RoomLook = level == 3;
     return d;
 }
@@ -131,21 +131,21 @@ void PuzzleBench::setFlags(const std::vector<int>& flags) {
 void PuzzleBench::hold(const std::vector<int>& items) {
     handler([&] {
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            controller_->OBJECTTAKE_ARR[*it][1] = 1;
-            controller_->GME_ARRAY.insert(controller_->GME_ARRAY.begin(), *it);
+            controller_->state().pickUpMarks[*it][1] = 1;
+            controller_->state().heldItems.insert(controller_->state().heldItems.begin(), *it);
         }
-        controller_->OBJ_ARRANGE_FUN();
+        controller_->inventory().arrange();
     });
 }
 
 bool PuzzleBench::held(int item) const {
-    const auto& list = controller_->GME_ARRAY;
+    const auto& list = controller_->state().heldItems;
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
 bool PuzzleBench::offered(int zoomShot, int item) const {
     platform::Clip* pickUp = part(zoomShot, "obj" + std::to_string(item) + "_0");
-    return pickUp && pickUp->visible() && pickUp->hasHandler(platform::PointerEventType::Click, "S_CLIP_FUN");
+    return pickUp && pickUp->visible() && pickUp->hasHandler(platform::PointerEventType::Click, "pickUp");
 }
 
 }  // namespace puzzle_test

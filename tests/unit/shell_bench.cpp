@@ -13,13 +13,13 @@ engine::LevelDefinition doorLevelDefinition() {
     d.items = 10;
     d.flags = 40;
     d.spotRanges = {{0, 0}, {1, 26}, {1, 0}};
-    d.GME_BTNARR = {{}, {}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}};
-    d.GME_LBLARR = {{}, {}, {"", "a2", "", "", ""}, {"", "", "a1", "", ""}};
+    d.arrows = {{}, {}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}};
+    d.arrowTargets = {{}, {}, {"", "a2", "", "", ""}, {"", "", "a1", "", ""}};
     d.copies.assign(d.items + 1, 1);
-    d.OBJECT_PROC_ARR.assign(d.items + 1, engine::List{engine::Value("")});
+    d.uses.assign(d.items + 1, std::nullopt);
     d.completion.assign(d.zoomShots + 1, {});
-    d.GME_IN_WIN_ARR = {0, 9, 10};
-    d.GME_IN_WIN_OBJ_ARR = {{}, {}, {}};
+    d.windowItems = {0, 9, 10};
+    d.windowPickUps = {{}, {}, {}};
     return d;
 }
 

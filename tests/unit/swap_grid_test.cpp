@@ -108,7 +108,7 @@ TEST_P(SwapGridTest, TheFaceShowsTheStartTableWithEveryTileLive) {
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->currentFrame(), grid().start[n - 1]) << tile(n);
         EXPECT_EQ(t->num, n);
-        EXPECT_TRUE(t->hasHandler(PointerEventType::Click, "Z_" + std::to_string(N()) + "_CLIP_fun1"));
+        EXPECT_TRUE(t->hasHandler(PointerEventType::Click, "Z_" + std::to_string(N()) + "_CLIP_pickTile"));
     }
 }
 
@@ -251,7 +251,7 @@ TEST_P(SwapGridTest, LeavingBeforeTheSolveSetsTheGridUpAgainFromTheStartTable) {
     swap(*b, a, c);
     ASSERT_NE(b->frameOf(N(), tile(a)), grid().start[a - 1]);
     b->down();
-    ASSERT_EQ(b->game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(b->game().state().openZoomShot, 0);
     b->open(N());
     for (int n = 1; n <= grid().tiles(); ++n) EXPECT_EQ(b->frameOf(N(), tile(n)), grid().start[n - 1]) << tile(n);
 }
@@ -304,7 +304,7 @@ TEST_P(SwapGridTest, AShortestSolutionPlayedThroughThePuzzleSolvesIt) {
     EXPECT_EQ(b->label(N()), "a5");
     expectSolvedThroughToTheEnd(*b);
     b->down();
-    ASSERT_EQ(b->game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(b->game().state().openZoomShot, 0);
     EXPECT_EQ(b->spot(N())->currentLabel(), "a3") << "the room look shows the solve";
 }
 
@@ -493,17 +493,17 @@ TEST(SwapGridItemStep, TheHotspotWaitsForTheItemStepWhichLeadsToTheFace) {
         EXPECT_EQ(b.label(n), "a1");
         b.tap(n, "clickmc");
         EXPECT_EQ(b.label(n), "a2");
-        EXPECT_TRUE(b.game().DOWN_CLIP);
+        EXPECT_TRUE(b.game().roomViews().deeperLook());
         b.down();
         EXPECT_EQ(b.label(n), "a1") << "Down leaves the deeper look";
         b.tap(n, "clickmc");
         // The step: the item's drop sets the step flag, closes the gate and plays on.
         b.handler([&] {
             b.game().setFlag(g->itemStep.flag);
-            b.game().DisabledFunc();
+            b.game().closeInputGate();
             b.closeUp(n)->gotoAndPlay(3);
         });
-        EXPECT_FALSE(b.game().DOWN_CLIP);
+        EXPECT_FALSE(b.game().roomViews().deeperLook());
         EXPECT_FALSE(b.gateOpen());
         b.wait(200);
         EXPECT_EQ(b.label(n), "a4");
@@ -518,7 +518,7 @@ TEST(SwapGridItemStep, TheSmallGridShowsEachPlacedItemOnItsSubTarget) {
     EXPECT_TRUE(b.part(25, "s_1")->visible());
     EXPECT_FALSE(b.part(25, "s_15")->visible());
     b.down();
-    ASSERT_EQ(b.game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(b.game().state().openZoomShot, 0);
     EXPECT_TRUE(b.spot(25)->child("s_1")->visible()) << "the room look shows it too";
     EXPECT_FALSE(b.spot(25)->child("s_15")->visible());
 
@@ -529,7 +529,7 @@ TEST(SwapGridItemStep, TheSmallGridShowsEachPlacedItemOnItsSubTarget) {
     // Back on the waiting label after a placement that left the gate closed.
     b.tap(25, "clickmc");
     b.handler([&] {
-        b.game().DisabledFunc();
+        b.game().closeInputGate();
         b.closeUp(25)->gotoAndStop(1);
         b.closeUp(25)->gotoAndStop(2);
     });

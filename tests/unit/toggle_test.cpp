@@ -31,7 +31,7 @@ protected:
     const TogglePanel& panel() const { return GetParam(); }
     int N() const { return panel().zoomShot; }
     std::string tile(int i) const { return "c" + std::to_string(i); }
-    std::string handlerName() const { return "CLICK_Z_" + std::to_string(N()) + "_CLIP_FUNCTION"; }
+    std::string handlerName() const { return "stepTile" + std::to_string(N()); }
 
     std::unique_ptr<PuzzleBench> bench() {
         return std::make_unique<PuzzleBench>(panel().level, std::vector{puzzles::togglePanelSpot(panel())});
@@ -59,7 +59,7 @@ protected:
         b.wait(1);
         EXPECT_EQ(b.label(N()), "a3");
         EXPECT_EQ(b.game().flag(panel().solvedFlag), 1);
-        EXPECT_FALSE(b.game().DOWN_CLIP);
+        EXPECT_FALSE(b.game().roomViews().deeperLook());
         EXPECT_FALSE(b.gateOpen());
         b.wait(400);
         EXPECT_EQ(b.label(N()), "a4");
@@ -111,7 +111,7 @@ TEST_P(TogglePanelTest, DownOnTheFaceDiscardsTheTilesWhereTheFaceIsASubZoom) {
     b->tapEach(N(), tile(1), 3, 0);
     b->down();
     if (!panel().registersSubZoom) {
-        EXPECT_EQ(b->game().GME_TOPCOUNT, 0);
+        EXPECT_EQ(b->game().state().openZoomShot, 0);
         return;
     }
     EXPECT_EQ(b->label(N()), "a1");
@@ -128,7 +128,7 @@ TEST_P(TogglePanelTest, ASolvedPanelOpensAtItsEndAndShowsItInTheRoom) {
     b->tap(N(), "obj" + std::to_string(prize) + "_0");
     b->wait(600);
     b->down();
-    ASSERT_EQ(b->game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(b->game().state().openZoomShot, 0);
     const std::string picture = "obj" + std::to_string(prize) + "_0";
     if (panel().level == 3) {
         EXPECT_EQ(b->spot(N())->currentLabel(), "a3");
@@ -213,7 +213,7 @@ TEST_F(SymbolStopTest, SettingUpTheFaceAgainForgetsTheFirstStop) {
     hold("a1", 15);
     b.tap(9, "c1");
     b.down();
-    ASSERT_EQ(b.game().GME_TOPCOUNT, 0) << "no sub-zoom: Down leaves the zoom shot";
+    ASSERT_EQ(b.game().state().openZoomShot, 0) << "no sub-zoom: Down leaves the zoom shot";
     b.open(9);
     hold("a2", 20);
     b.tap(9, "c2");
@@ -231,20 +231,20 @@ TEST_F(SymbolStopTest, TheHotspotAndTheItemStepLeadToTheFace) {
     b.tap(9, "clickmc");
     EXPECT_EQ(b.game().flag(26), 1);
     EXPECT_EQ(b.label(9), "a2");
-    EXPECT_FALSE(b.game().DOWN_CLIP);
+    EXPECT_FALSE(b.game().roomViews().deeperLook());
     // The drop of item 15 sets flag 27, closes the gate and plays on from a2.
     b.handler([&] {
         b.game().setFlag(27);
-        b.game().DisabledFunc();
+        b.game().closeInputGate();
         b.closeUp(9)->gotoAndPlay(3);
     });
     EXPECT_FALSE(b.gateOpen());
     b.wait(200);
     EXPECT_EQ(b.label(9), "a4");
     EXPECT_TRUE(b.gateOpen());
-    EXPECT_TRUE(b.part(9, "c1")->hasHandler(PointerEventType::Click, "start_fun"));
+    EXPECT_TRUE(b.part(9, "c1")->hasHandler(PointerEventType::Click, "stopSymbol"));
     b.down();
-    ASSERT_EQ(b.game().GME_TOPCOUNT, 0);
+    ASSERT_EQ(b.game().state().openZoomShot, 0);
     EXPECT_EQ(b.roomLook(9)->currentLabel(), "a2") << "item 15 used";
 }
 

@@ -52,7 +52,7 @@ protected:
         b.handler([&] {
             b.game().setFlag(spot.useFlag);
             b.icon(item().item)->setVisible(false);
-            b.game().DisabledFunc();
+            b.game().closeInputGate();
             b.closeUp(spot.zoomShot)->gotoAndPlay(2);
         });
         b.wait(200);
@@ -90,11 +90,11 @@ TEST_P(TwoTargetTest, TheItemLeavesTheInventoryExactlyAtTheSecondEndLabel) {
 
     // The spot served first now finds both uses done: it sets its own guard, and the
     // removal finds nothing to remove.
-    std::vector<int> heldBefore = b->game().GME_ARRAY;
+    std::vector<int> heldBefore = b->game().state().heldItems;
     b->open(early.zoomShot);
     expectEndLabelDone(*b, early);
     EXPECT_EQ(b->game().flag(early.guardFlag), 1);
-    EXPECT_EQ(b->game().GME_ARRAY, heldBefore);
+    EXPECT_EQ(b->game().state().heldItems, heldBefore);
     EXPECT_FALSE(icon->visible());
     b->down();
     // The spot served last finds its guard set and only shows the icon, out of sight at rest.
@@ -112,7 +112,7 @@ TEST_P(TwoTargetTest, AnotherHeldItemStaysWhenTheTwoTargetItemGoes) {
     useOn(*b, item().first);
     b->down();
     useOn(*b, item().second);
-    EXPECT_EQ(b->game().GME_ARRAY, std::vector<int>{other});
+    EXPECT_EQ(b->game().state().heldItems, std::vector<int>{other});
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryItemEitherOrder, TwoTargetTest, testing::ValuesIn(everyCase()), caseName);
