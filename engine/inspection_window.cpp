@@ -75,7 +75,7 @@ bool InspectionWindow::openFor(int item) {
     openedByPress_ = false;
     openedWindow_ = 0;
     platform::Clip* window = window_.get();
-    if (!window || shell().switches().HOME_PRESSED) return false;
+    if (!window || shell().switches().homeConfirmOpen()) return false;
     for (int w = 1; w <= definition_.windows() && w < int(definition_.windowItems.size()); ++w) {
         if (definition_.windowItems[w] != item) continue;
         if (!empty() && window->currentFrame() != w) continue;

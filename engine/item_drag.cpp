@@ -46,7 +46,7 @@ void ItemDrag::press(PointerEvent& e) {
     pressedIcon_ = md;
     int item = md->num;
     if (window_.openFor(item)) return;
-    if (!use_.hasUse(item) || shell().switches().HOME_PRESSED) return;
+    if (!use_.hasUse(item) || shell().switches().homeConfirmOpen()) return;
     platform::Clip* level = levelClip_.get();
     platform::Clip* proxy = inventory_.proxy();
     if (!level || !proxy) return;

@@ -15,7 +15,7 @@ void LevelCompletion::endPlay() {
     // A level clip that has left the game screen has no play left to end.
     if (finalPageLeft_ || !rootClip()) return;
     clock_.stop();
-    shell().switches().GAME_STARTED = false;
+    shell().switches().setLevelInPlay(false);
     drag_.disarmIcons();
     services().sound.stopAll();
 }
@@ -23,16 +23,16 @@ void LevelCompletion::endPlay() {
 void LevelCompletion::doorOpened() {
     for (const char* arrow : {"RightBtn", "LeftBtn"})
         if (platform::Clip* a = levelClip_.child(arrow)) a->setVisible(false);
-    shell().switches().LevelCompletbg = true;
+    shell().switches().setLevelCompleted(true);
     finalPageLeft_ = false;
 }
 
 void LevelCompletion::showEndOfLevelAd() {
-    platform::ClipRef adClip = shell().ADSCLIP();
+    platform::ClipRef adClip = shell().endOfLevelAdClip();
     adClip.setVisible(true);
     // Arriving at a2 gives the ad clip a fresh inner clip, so that is fetched afterwards.
     adClip.gotoAndStop("a2");
-    shell().ADS_SUBCLIP().gotoAndPlay("a2");
+    shell().endOfLevelAdInnerClip().gotoAndPlay("a2");
 }
 
 void LevelCompletion::toFinalPage() {
@@ -47,8 +47,8 @@ void LevelCompletion::showFinalPage() {
         // A late route after the player went on: it hid the ad clip and marked the ad as
         // shown, which the final page would have undone; without that the next door's ad
         // clip would never bind and the level could not end.
-        shell().switches().adIsshowed = false;
-        platform::ClipRef adClip = shell().ADSCLIP();
+        shell().switches().allowEndOfLevelAd();
+        platform::ClipRef adClip = shell().endOfLevelAdClip();
         adClip.gotoAndStop("a1");
         adClip.setVisible(true);
         return;
@@ -58,7 +58,7 @@ void LevelCompletion::showFinalPage() {
     if (platform::Clip* total = level->child("total_txt")) total->setText(std::to_string(state_.score));
     level_.openInputGate();
     resetGame_();
-    platform::ClipRef adClip = shell().ADSCLIP();
+    platform::ClipRef adClip = shell().endOfLevelAdClip();
     adClip.gotoAndStop("a1");
     adClip.setVisible(true);
     state_.countdown = kCountdownStart;
@@ -74,10 +74,10 @@ void LevelCompletion::nextLevel(PointerEvent&) {
     clock_.stopScore();
     services().sound.stopAll();
     ShellAccess& app = shell();
-    app.switches().HOME_PRESSED = false;
-    app.switches().GAME_STARTED = false;
+    app.switches().setHomeConfirmOpen(false);
+    app.switches().setLevelInPlay(false);
     app.dropController(definition_.level);
-    app.Level_next();
+    app.toNextLevel();
 }
 
 void LevelCompletion::playAgain(PointerEvent&) {

@@ -71,7 +71,7 @@ void LevelController::rate(PointerEvent&) { shell().playSound("Button"); }
 
 void LevelController::startNewGame(PointerEvent&) {
     shell().playSound("Button");
-    shell().switches().LevelCompletbg = false;
+    shell().switches().setLevelCompleted(false);
     offTap(levelClip_.child("Play_level"), "startNewGame");
     record_.clear();
     resetGame();
@@ -90,7 +90,7 @@ void LevelController::continueSavedGame(PointerEvent&) {
 
 void LevelController::startPlay() {
     if (!levelClip_) return;
-    shell().switches().GAME_STARTED = true;
+    shell().switches().setLevelInPlay(true);
     overlays_.hide();
     window_.clear();
     state_.started = true;
@@ -106,8 +106,8 @@ void LevelController::startPlay() {
 }
 
 void LevelController::resetGame() {
-    shell().preloadInterstitialAd();
-    shell().switches().adIsshowed = false;
+    shell().loadInterstitial();
+    shell().switches().allowEndOfLevelAd();
     state_.reset(definition_);
 }
 

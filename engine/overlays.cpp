@@ -26,7 +26,7 @@ void Overlays::arm() {
 
 void Overlays::askHome(PointerEvent&) {
     shell().playSound("Button");
-    shell().switches().HOME_PRESSED = true;
+    shell().switches().setHomeConfirmOpen(true);
     if (platform::Clip* home = levelClip_.child("HomeMc")) home->setVisible(true);
 }
 
@@ -40,21 +40,21 @@ void Overlays::goHome(PointerEvent&) {
     if (platform::Clip* home = levelClip_.child("HomeMc")) home->setVisible(false);
     // From here the level's registrations are gone; this only finishes the handler.
     app.dropController(definition_.level);
-    app.switches().HOME_PRESSED = false;
-    app.switches().GAME_STARTED = false;
+    app.switches().setHomeConfirmOpen(false);
+    app.switches().setLevelInPlay(false);
     root.gotoAndStop("a4");
 }
 
 void Overlays::stayInGame(PointerEvent&) {
     shell().playSound("Button");
-    shell().switches().HOME_PRESSED = false;
+    shell().switches().setHomeConfirmOpen(false);
     if (platform::Clip* home = levelClip_.child("HomeMc")) home->setVisible(false);
 }
 
 void Overlays::showHint(PointerEvent&) {
     shell().playSound("Button");
-    shell().switches().HINT_PRESSED = true;
-    shell().HINT_CHECK_FUN();
+    shell().switches().requestHint();
+    shell().openRequestedHint();
     if (platform::Clip* video = levelClip_.child("watch_vid")) video->setVisible(false);
 }
 
@@ -91,22 +91,22 @@ void Overlays::checkConnection() {
             hasMobile_ = false;
         }
     }
-    ShellSwitches& s = shell().switches();
+    LevelSwitches& s = shell().switches();
     if (hasWifi_ || hasMobile_) {
         if (platform::Clip* popUp = level->child("popUp")) popUp->setVisible(false);
-        if (s.gameInterPause) {
-            s.gameInterPause = false;
-            shell().destroyAd();
-            shell().banner_new();
-            if (s.GAME_STARTED) shell().soundFun_new();
-        } else if (s.GAME_STARTED) {
-            shell().soundFun_new();
+        if (s.pausedForNetwork()) {
+            s.setPausedForNetwork(false);
+            shell().destroyBanner();
+            shell().showBanner();
+            if (s.levelInPlay()) shell().connectionSoundHook();
+        } else if (s.levelInPlay()) {
+            shell().connectionSoundHook();
         }
         return;
     }
     // The level start page is never paused; every room view and the final page are.
     if (level->currentFrame() <= 1) return;
-    s.gameInterPause = true;
+    s.setPausedForNetwork(true);
     // Never cancelled: a connection found within the second ends the pause, and then the
     // pop-up must not come over the running game.
     level_.after(1000, [this] {

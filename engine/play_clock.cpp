@@ -26,8 +26,7 @@ void PlayClock::stop() {
 void PlayClock::stopScore() { services().stage.timers().cancel(scoreTimer_); }
 
 bool PlayClock::running() const {
-    const ShellSwitches& s = shell().switches();
-    return !(!s.GAME_STARTED || s.HINT_PRESSED || s.GAME_DEACTIVE || s.HOME_PRESSED || s.gameInterPause);
+    return shell().switches().playClockRuns();
 }
 
 void PlayClock::addScore() {
