@@ -24,7 +24,7 @@ std::ostream& operator<<(std::ostream& out, const Rgba& p) {
     return out << "rgba(" << p.r << ", " << p.g << ", " << p.b << ", " << p.a << ")";
 }
 
-Rgba pixelAt(const CairoCanvas& canvas, int x, int y) {
+Rgba rgbaAt(const CairoCanvas& canvas, int x, int y) {
     uint32_t p = 0;
     std::memcpy(&p, canvas.pixels() + static_cast<size_t>(y) * canvas.stride() + static_cast<size_t>(x) * 4, 4);
     return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255),
@@ -68,7 +68,7 @@ std::pair<int, int> inkColumns(const CairoCanvas& canvas, const Rgba& background
     int first = -1, last = -1;
     for (int x = 0; x < canvas.width(); ++x) {
         for (int y = 0; y < canvas.height(); ++y) {
-            if (!near(pixelAt(canvas, x, y), background, 0)) {
+            if (!near(rgbaAt(canvas, x, y), background, 0)) {
                 if (first < 0) first = x;
                 last = x;
                 break;
@@ -108,7 +108,7 @@ TEST_F(CairoCanvasTest, FillCoversExactlyTheTransformedRectangle) {
         canvas.clear(kWhite);
         canvas.transform(c.transform);
         fillRect(canvas, 20, 20, 40, 30, solid(1, 0, 0));
-        EXPECT_TRUE(near(pixelAt(canvas, c.x, c.y), c.inside ? Rgba{255, 0, 0, 255} : kWhitePixel, 0));
+        EXPECT_TRUE(near(rgbaAt(canvas, c.x, c.y), c.inside ? Rgba{255, 0, 0, 255} : kWhitePixel, 0));
     }
 }
 
@@ -118,12 +118,12 @@ TEST_F(CairoCanvasTest, FillAndStrokeShareOnePathUntilBeginPath) {
     canvas.rect(20, 20, 40, 40);
     canvas.fill(solid(0, 0, 1));
     canvas.stroke(solid(1, 0, 0), 4);
-    EXPECT_TRUE(near(pixelAt(canvas, 40, 40), {0, 0, 255, 255}, 0));
-    EXPECT_TRUE(near(pixelAt(canvas, 18, 40), {255, 0, 0, 255}, 0)) << "the stroke lost the filled path";
+    EXPECT_TRUE(near(rgbaAt(canvas, 40, 40), {0, 0, 255, 255}, 0));
+    EXPECT_TRUE(near(rgbaAt(canvas, 18, 40), {255, 0, 0, 255}, 0)) << "the stroke lost the filled path";
 
     canvas.beginPath();
     canvas.stroke(solid(0, 1, 0), 4);
-    EXPECT_TRUE(near(pixelAt(canvas, 18, 40), {255, 0, 0, 255}, 0)) << "beginPath kept the old path";
+    EXPECT_TRUE(near(rgbaAt(canvas, 18, 40), {255, 0, 0, 255}, 0)) << "beginPath kept the old path";
 }
 
 TEST_F(CairoCanvasTest, LinearGradientRunsFromFirstToLastStop) {
@@ -133,9 +133,9 @@ TEST_F(CairoCanvasTest, LinearGradientRunsFromFirstToLastStop) {
     gradient.x1 = 200;
     gradient.stops = {{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}};
     fillRect(canvas, 0, 0, 200, 120, gradient);
-    EXPECT_TRUE(near(pixelAt(canvas, 0, 60), {254, 0, 1, 255}));
-    EXPECT_TRUE(near(pixelAt(canvas, 100, 60), {127, 0, 128, 255}));
-    EXPECT_TRUE(near(pixelAt(canvas, 199, 60), {1, 0, 254, 255}));
+    EXPECT_TRUE(near(rgbaAt(canvas, 0, 60), {254, 0, 1, 255}));
+    EXPECT_TRUE(near(rgbaAt(canvas, 100, 60), {127, 0, 128, 255}));
+    EXPECT_TRUE(near(rgbaAt(canvas, 199, 60), {1, 0, 254, 255}));
 }
 
 TEST_F(CairoCanvasTest, ClipRectLimitsDrawingInUserSpaceUntilRestore) {
@@ -145,14 +145,14 @@ TEST_F(CairoCanvasTest, ClipRectLimitsDrawingInUserSpaceUntilRestore) {
     canvas.clipRect(0, 0, 30, 20);  // device 50..80 x 10..30
     fillRect(canvas, -50, -10, 200, 120, solid(0, 0, 1));
     canvas.restore();
-    EXPECT_TRUE(near(pixelAt(canvas, 50, 10), {0, 0, 255, 255}, 0));
-    EXPECT_TRUE(near(pixelAt(canvas, 79, 29), {0, 0, 255, 255}, 0));
-    EXPECT_TRUE(near(pixelAt(canvas, 49, 20), kWhitePixel, 0));
-    EXPECT_TRUE(near(pixelAt(canvas, 80, 20), kWhitePixel, 0));
-    EXPECT_TRUE(near(pixelAt(canvas, 60, 30), kWhitePixel, 0));
+    EXPECT_TRUE(near(rgbaAt(canvas, 50, 10), {0, 0, 255, 255}, 0));
+    EXPECT_TRUE(near(rgbaAt(canvas, 79, 29), {0, 0, 255, 255}, 0));
+    EXPECT_TRUE(near(rgbaAt(canvas, 49, 20), kWhitePixel, 0));
+    EXPECT_TRUE(near(rgbaAt(canvas, 80, 20), kWhitePixel, 0));
+    EXPECT_TRUE(near(rgbaAt(canvas, 60, 30), kWhitePixel, 0));
 
     fillRect(canvas, 0, 0, 200, 120, solid(0, 1, 0));
-    EXPECT_TRUE(near(pixelAt(canvas, 10, 100), {0, 255, 0, 255}, 0)) << "the clip outlived its restore";
+    EXPECT_TRUE(near(rgbaAt(canvas, 10, 100), {0, 255, 0, 255}, 0)) << "the clip outlived its restore";
 }
 
 TEST_F(CairoCanvasTest, ClipRectLeavesTheCurrentPathAlone) {
@@ -161,8 +161,8 @@ TEST_F(CairoCanvasTest, ClipRectLeavesTheCurrentPathAlone) {
     canvas.rect(10, 10, 100, 100);
     canvas.clipRect(0, 0, 50, 50);
     canvas.fill(solid(1, 0, 0));
-    EXPECT_TRUE(near(pixelAt(canvas, 20, 20), {255, 0, 0, 255}, 0));
-    EXPECT_TRUE(near(pixelAt(canvas, 60, 20), kWhitePixel, 0));
+    EXPECT_TRUE(near(rgbaAt(canvas, 20, 20), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(near(rgbaAt(canvas, 60, 20), kWhitePixel, 0));
 }
 
 TEST_F(CairoCanvasTest, LayerCompositesItsContentAsOneAtItsAlpha) {
@@ -173,10 +173,10 @@ TEST_F(CairoCanvasTest, LayerCompositesItsContentAsOneAtItsAlpha) {
     fillRect(canvas, 50, 20, 60, 40, solid(1, 0, 0));
     canvas.endLayer(0.5, nullptr);
     const Rgba half{255, 128, 128, 255};
-    EXPECT_TRUE(near(pixelAt(canvas, 30, 30), half));
-    EXPECT_TRUE(near(pixelAt(canvas, 65, 30), half));
-    EXPECT_TRUE(near(pixelAt(canvas, 100, 30), half));
-    EXPECT_TRUE(near(pixelAt(canvas, 150, 30), kWhitePixel, 0));
+    EXPECT_TRUE(near(rgbaAt(canvas, 30, 30), half));
+    EXPECT_TRUE(near(rgbaAt(canvas, 65, 30), half));
+    EXPECT_TRUE(near(rgbaAt(canvas, 100, 30), half));
+    EXPECT_TRUE(near(rgbaAt(canvas, 150, 30), kWhitePixel, 0));
 }
 
 TEST_F(CairoCanvasTest, NestedLayersMultiplyTheirAlphas) {
@@ -186,7 +186,7 @@ TEST_F(CairoCanvasTest, NestedLayersMultiplyTheirAlphas) {
     fillRect(canvas, 20, 20, 60, 40, solid(0, 0, 0));
     canvas.endLayer(0.5, nullptr);
     canvas.endLayer(0.5, nullptr);
-    EXPECT_TRUE(near(pixelAt(canvas, 40, 40), {191, 191, 191, 255}));
+    EXPECT_TRUE(near(rgbaAt(canvas, 40, 40), {191, 191, 191, 255}));
 }
 
 Glow glowOf(Color color, double blur, double strength, bool inner) {
@@ -217,7 +217,7 @@ TEST_F(CairoCanvasTest, OuterGlowSurroundsTheShapeWithinItsRadius) {
     };
     for (const GlowProbe& probe : probes) {
         SCOPED_TRACE(probe.name);
-        const Rgba p = pixelAt(canvas, probe.x, probe.y);
+        const Rgba p = rgbaAt(canvas, probe.x, probe.y);
         if (probe.glows) {
             EXPECT_GT(p.g, 20) << p;
             EXPECT_EQ(p.r, 0) << p;
@@ -226,8 +226,8 @@ TEST_F(CairoCanvasTest, OuterGlowSurroundsTheShapeWithinItsRadius) {
             EXPECT_TRUE(near(p, kBlackPixel, 0));
         }
     }
-    EXPECT_TRUE(near(pixelAt(canvas, 80, 60), {255, 0, 0, 255}, 0)) << "the glow must lie beneath the content";
-    EXPECT_GT(pixelAt(canvas, 58, 60).g, pixelAt(canvas, 64 - 10, 60).g) << "the glow must fade outwards";
+    EXPECT_TRUE(near(rgbaAt(canvas, 80, 60), {255, 0, 0, 255}, 0)) << "the glow must lie beneath the content";
+    EXPECT_GT(rgbaAt(canvas, 58, 60).g, rgbaAt(canvas, 64 - 10, 60).g) << "the glow must fade outwards";
 }
 
 TEST_F(CairoCanvasTest, OuterGlowIsPartOfTheLayerAlpha) {
@@ -237,8 +237,8 @@ TEST_F(CairoCanvasTest, OuterGlowIsPartOfTheLayerAlpha) {
     const Glow glow = glowOf({0, 1, 0, 1}, 6, 1, false);
     canvas.endLayer(0.5, &glow);
     // Content composited over its glow first, then the whole at half: no green shows through.
-    EXPECT_TRUE(near(pixelAt(canvas, 80, 60), {128, 128, 128, 255}));
-    const Rgba halo = pixelAt(canvas, 58, 60);
+    EXPECT_TRUE(near(rgbaAt(canvas, 80, 60), {128, 128, 128, 255}));
+    const Rgba halo = rgbaAt(canvas, 58, 60);
     EXPECT_GT(halo.g, 10) << halo;
     EXPECT_LT(halo.g, 129) << halo;
 }
@@ -259,7 +259,7 @@ TEST_F(CairoCanvasTest, InnerGlowTintsJustInsideTheEdgeOnly) {
     };
     for (const GlowProbe& probe : probes) {
         SCOPED_TRACE(probe.name);
-        const Rgba p = pixelAt(canvas, probe.x, probe.y);
+        const Rgba p = rgbaAt(canvas, probe.x, probe.y);
         if (probe.glows) {
             EXPECT_GT(p.r, 60) << p;
         } else {
@@ -267,7 +267,7 @@ TEST_F(CairoCanvasTest, InnerGlowTintsJustInsideTheEdgeOnly) {
         }
     }
     for (auto [x, y] : {std::pair{39, 60}, std::pair{80, 19}, std::pair{120, 100}, std::pair{150, 60}}) {
-        EXPECT_TRUE(near(pixelAt(canvas, x, y), kWhitePixel, 0)) << "outside at " << x << ", " << y;
+        EXPECT_TRUE(near(rgbaAt(canvas, x, y), kWhitePixel, 0)) << "outside at " << x << ", " << y;
     }
 }
 
@@ -286,14 +286,14 @@ TEST_F(CairoCanvasTest, GlowOnTransparencyKeepsPixelsPremultiplied) {
         int invalid = 0, tinted = 0;
         for (int y = 0; y < canvas.height(); ++y) {
             for (int x = 0; x < canvas.width(); ++x) {
-                const Rgba p = pixelAt(canvas, x, y);
+                const Rgba p = rgbaAt(canvas, x, y);
                 if (p.r > p.a || p.g > p.a || p.b > p.a) ++invalid;
                 if (p.r > p.b) ++tinted;
             }
         }
         EXPECT_EQ(invalid, 0);
         EXPECT_GT(tinted, 100) << "no glow drawn";
-        EXPECT_EQ(pixelAt(canvas, 5, 5).a, 0);
+        EXPECT_EQ(rgbaAt(canvas, 5, 5).a, 0);
     }
 }
 
@@ -332,8 +332,8 @@ TEST_F(CairoCanvasTest, TextInksNearItsBaselineAndAlignsByAdvance) {
         EXPECT_NEAR(first, 100 + c.inkStart, 3);
         EXPECT_NEAR(last, 100 + c.inkStart + width, 3);
         // Cap height above the baseline, nothing below it for these letters.
-        EXPECT_FALSE(near(pixelAt(canvas, first + 1, 50), kWhitePixel, 40)) << "no stem at the R";
-        for (int x = first; x <= last; ++x) EXPECT_TRUE(near(pixelAt(canvas, x, 63), kWhitePixel, 0)) << x;
+        EXPECT_FALSE(near(rgbaAt(canvas, first + 1, 50), kWhitePixel, 40)) << "no stem at the R";
+        for (int x = first; x <= last; ++x) EXPECT_TRUE(near(rgbaAt(canvas, x, 63), kWhitePixel, 0)) << x;
     }
 }
 
@@ -402,10 +402,10 @@ TEST_F(CairoCanvasTest, MisuseNeverStopsLaterDrawing) {
     canvas.endLayer(1, nullptr);     // without a layer
     canvas.text("\xff\xfe broken", 10, 50, textStyle(0));
     canvas.text("\xc3\x28", 10, 50, textStyle(16));
-    EXPECT_TRUE(near(pixelAt(canvas, 100, 60), kWhitePixel, 0)) << "drawn under a singular transform";
+    EXPECT_TRUE(near(rgbaAt(canvas, 100, 60), kWhitePixel, 0)) << "drawn under a singular transform";
 
     fillRect(canvas, 20, 20, 20, 20, solid(1, 0, 0));
-    EXPECT_TRUE(near(pixelAt(canvas, 30, 30), {255, 0, 0, 255}, 0));
+    EXPECT_TRUE(near(rgbaAt(canvas, 30, 30), {255, 0, 0, 255}, 0));
     canvas.text("ok", 60, 60, textStyle(16));
     EXPECT_GE(inkColumns(canvas, kWhitePixel).second, 60);
 }
@@ -431,7 +431,7 @@ TEST_F(CairoCanvasTest, CachedDrawingMatchesDrawingInPlaceAndIsKeptFromTheSecond
         });
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 200; ++x)
-                ASSERT_TRUE(near(pixelAt(cached, x, y), pixelAt(direct, x, y), 3)) << x << "," << y;
+                ASSERT_TRUE(near(rgbaAt(cached, x, y), rgbaAt(direct, x, y), 3)) << x << "," << y;
     }
     EXPECT_EQ(draws, 2) << "drawn in place, then into the kept picture; the third frame paints it";
 
@@ -456,8 +456,8 @@ TEST_F(CairoCanvasTest, ClearDropsOpenLayersSavesAndClips) {
     canvas.save();
     canvas.clear(kBlack);
     fillRect(canvas, 20, 20, 20, 20, solid(0, 1, 0));
-    EXPECT_TRUE(near(pixelAt(canvas, 30, 30), {0, 255, 0, 255}, 0));
-    EXPECT_TRUE(near(pixelAt(canvas, 130, 30), kBlackPixel, 0));
+    EXPECT_TRUE(near(rgbaAt(canvas, 30, 30), {0, 255, 0, 255}, 0));
+    EXPECT_TRUE(near(rgbaAt(canvas, 130, 30), kBlackPixel, 0));
 }
 
 }  // namespace

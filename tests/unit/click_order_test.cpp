@@ -20,12 +20,6 @@ namespace {
 using platform::PointerEventType;
 using puzzles::ClickOrder;
 
-std::string caseName(const testing::TestParamInfo<ClickOrder>& info) {
-    std::string name = info.param.name();
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
-}
-
 class ClickOrderTest : public testing::TestWithParam<ClickOrder> {
 protected:
     const ClickOrder& panel() const { return GetParam(); }
@@ -186,7 +180,7 @@ TEST_P(ClickOrderTest, ASolvedPanelOpensAtItsEndLabel) {
         EXPECT_EQ(b->spot(N())->currentLabel(), "a3");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPanel, ClickOrderTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::clickOrders)), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryPanel, ClickOrderTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::clickOrders)), test_support::PuzzleCaseName());
 
 TEST(ClickOrderVariants, L2Spot5OrderSetsEveryButtonBack300MsAfterAWrongTap) {
     const ClickOrder& panel = test_support::levelPuzzles(2).clickOrder(5);

@@ -58,13 +58,13 @@ constexpr int kClipShading = 16;
 
 // The first pixel at which two canvases of one size differ by more than clip shading, and
 // how many do.
-struct Difference {
+struct RepaintDifference {
     long count = 0;
     int x = -1, y = -1;
 };
 
-Difference compare(const CairoCanvas& a, const CairoCanvas& b) {
-    Difference d;
+RepaintDifference compareRepaint(const CairoCanvas& a, const CairoCanvas& b) {
+    RepaintDifference d;
     for (int y = 0; y < a.height(); ++y) {
         const unsigned char* rowA = a.pixels() + std::size_t(y) * a.stride();
         const unsigned char* rowB = b.pixels() + std::size_t(y) * b.stride();
@@ -127,7 +127,7 @@ TEST_P(DamageRepaintTest, RepaintingTheDamageMatchesAWholeRepaintAllTheWay) {
         mapStage(whole);
         app::drawFrame(session, renderer, whole);
 
-        const Difference d = compare(repainted, whole);
+        const RepaintDifference d = compareRepaint(repainted, whole);
         ASSERT_EQ(d.count, 0) << "after \"" << lines[i] << "\" (line " << i + 1 << "), first at (" << d.x << ", "
                               << d.y << "); repainted:" << describe(regions);
         ++compared;
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(EachLevel, DamageRepaintTest,
                          });
 
 // A wall, a lamp that can glow, a tile the lamp overlaps, and a caption.
-const char* kLibrary = R"({
+const char* kRepaintLibrary = R"({
   "frameRate": 30,
   "symbols": {
     "Tile": {"shapes": [{"rect": [0, 0, 40, 40], "fill": "#f00"}]},
@@ -208,7 +208,7 @@ TEST(PictureDamageTest, EachChangeDamagesWhereItWasAndWhereItIs) {
     };
     for (const DamageCase& c : cases) {
         platform::Library library;
-        library.loadText(kLibrary, "damage.json");
+        library.loadText(kRepaintLibrary, "damage.json");
         library.resolve();
         platform::Stage stage(library);
         stage.setRoot(stage.instantiate("Root", "root"));

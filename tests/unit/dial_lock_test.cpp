@@ -18,12 +18,6 @@ namespace {
 
 using puzzles::DialLock;
 
-std::string caseName(const testing::TestParamInfo<DialLock>& info) {
-    std::string name = info.param.name();
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
-}
-
 class DialLockTest : public testing::TestWithParam<DialLock> {
 protected:
     const DialLock& lock() const { return GetParam(); }
@@ -144,7 +138,7 @@ TEST_P(DialLockTest, ASolvedLockOpensAtItsEndLabelAndItsRoomLookShowsIt) {
     EXPECT_FALSE(bench.part(N(), "obj" + std::to_string(prize) + "_0")->visible()) << "a taken prize stays hidden";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLock, DialLockTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::dialLocks)), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryLock, DialLockTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::dialLocks)), test_support::PuzzleCaseName());
 
 // A lock whose code needs a frame its dials never show could never open: the level's data is
 // refused, naming the digit.

@@ -15,7 +15,7 @@ using platform::PointerEventType;
 
 constexpr int kItem = 3;  // the item under test, held in slot 0
 
-MATCHER_P2(IsAt, x, y, "") { return arg && arg->x() == x && arg->y() == y; }
+MATCHER_P2(IsExactlyAt, x, y, "") { return arg && arg->x() == x && arg->y() == y; }
 
 class DragTest : public EngineFixture {
 public:
@@ -40,7 +40,7 @@ public:
     void expectRefused(int slot = 0) {
         EXPECT_EQ(game().state().flags, flagsBefore);
         EXPECT_TRUE(icon(kItem)->visible());
-        EXPECT_THAT(icon(kItem), IsAt(35, 95 + 80 * slot));
+        EXPECT_THAT(icon(kItem), IsExactlyAt(35, 95 + 80 * slot));
         EXPECT_TRUE(holds(kItem));
         EXPECT_TRUE(proxyParked());
         EXPECT_TRUE(gateOpen());
@@ -57,13 +57,13 @@ public:
     void expectRemoved(int item) {
         EXPECT_FALSE(holds(item));
         EXPECT_TRUE(icon(item)->visible());
-        EXPECT_THAT(icon(item), IsAt(200, 50 * item));
+        EXPECT_THAT(icon(item), IsExactlyAt(200, 50 * item));
     }
     // The item keeps further uses: hidden in its slot, still held.
     void expectHiddenInSlot(int item, int slot = 0) {
         EXPECT_TRUE(holds(item));
         EXPECT_FALSE(icon(item)->visible());
-        EXPECT_THAT(icon(item), IsAt(35, 95 + 80 * slot));
+        EXPECT_THAT(icon(item), IsExactlyAt(35, 95 + 80 * slot));
     }
 
     std::vector<int> flagsBefore;
@@ -79,7 +79,7 @@ TEST_F(DragTest, PressStartsADragAndTheProxyCoversFourFifthsOfTheWayEachFrame) {
     EXPECT_TRUE(game().itemDrag().dragging());
     EXPECT_EQ(game().itemDrag().pressedIcon().get(), icon(kItem));
     EXPECT_EQ(proxy()->currentFrame(), kItem);
-    EXPECT_THAT(proxy(), IsAt(start.x, start.y));
+    EXPECT_THAT(proxy(), IsExactlyAt(start.x, start.y));
     EXPECT_FALSE(icon(kItem)->visible());
 
     move({335, 195});
@@ -107,7 +107,7 @@ TEST_F(DragTest, PressDoesNothingForAnItemWithAnEmptyRowOrWhileHomeIsOpen) {
         press(slotPoint(slot));
         EXPECT_FALSE(game().itemDrag().dragging());
         EXPECT_FALSE(dragHandlersRegistered());
-        EXPECT_THAT(proxy(), IsAt(1000, 0));
+        EXPECT_THAT(proxy(), IsExactlyAt(1000, 0));
         EXPECT_TRUE(icon(game().state().heldItems[slot])->visible());
         release(slotPoint(slot));
     };
@@ -191,7 +191,7 @@ TEST_F(DragTest, ZoomShotDropOfASingleUseItemPlaysTheCloseUpAndRemovesTheItem) {
     EXPECT_EQ(game().flag(5), 1);
     expectPlayedOn(closeUp(1));
     expectRemoved(kItem);
-    EXPECT_THAT(icon(4), IsAt(35, 95));
+    EXPECT_THAT(icon(4), IsExactlyAt(35, 95));
     frames(1);
     EXPECT_EQ(closeUp(1)->currentLabel(), "a3");
     EXPECT_TRUE(gateOpen()) << "the close-up's end label opens input again";

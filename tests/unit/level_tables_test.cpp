@@ -33,12 +33,12 @@ const char* const kTables = R"({
            "doorPlaysWhenSet": 2, "doorPlaysWhenClear": 3, "doorFlag": 3}
 })";
 
-engine::LevelDefinition read(const Json& tables) {
+engine::LevelDefinition readTables(const Json& tables) {
     return engine::readLevelDefinition(platform::DataNode(tables, {"tables.json", ""}));
 }
 
 TEST(LevelTables, AValidTableReadsIntoTheEngineLayout) {
-    const engine::LevelDefinition d = read(Json::parse(kTables));
+    const engine::LevelDefinition d = readTables(Json::parse(kTables));
     EXPECT_EQ(d.level, 4);
     EXPECT_EQ(d.recordName, "Test-04");
     EXPECT_EQ(d.views, 2);
@@ -62,12 +62,7 @@ struct BadCase {
     const char* message;
 };
 
-// A JSON list of `count` copies of `element`, for the counts a level may not exceed.
-std::string listOf(int count, const std::string& element) {
-    std::string out = "[";
-    for (int i = 0; i < count; ++i) out += (i ? ", " : "") + element;
-    return out + "]";
-}
+using test_support::listOf;
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -143,7 +138,7 @@ TEST_P(LevelTablesBadCase, StopsTheLoadAtItsPlace) {
     else
         tables[at] = Json::parse(c.value);
     try {
-        read(tables);
+        readTables(tables);
         ADD_FAILURE() << "loaded";
     } catch (const platform::DataError& e) {
         EXPECT_EQ(std::string(e.what()), c.message);

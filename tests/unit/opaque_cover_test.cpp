@@ -60,7 +60,7 @@ TEST(OpaqueCoverTest, HidesOnlyWhatLiesWhollyBeneathRectanglesDrawnLater) {
 
 // A wall of three shapes and, over it, what may or may not hide it: a backdrop and a panel
 // side by side that together cover the stage, a veil that lets it show, a turned card.
-const char* kLibrary = R"({
+const char* kCoverLibrary = R"({
   "frameRate": 30,
   "symbols": {
     "Wall": {"shapes": [
@@ -103,7 +103,7 @@ private:
 class CoveredWallTest : public ::testing::Test {
 protected:
     CoveredWallTest() {
-        library.loadText(kLibrary, "cover.json");
+        library.loadText(kCoverLibrary, "cover.json");
         library.resolve();
         stage = std::make_unique<Stage>(library);
         stage->setRoot(stage->instantiate("Root", "root"));

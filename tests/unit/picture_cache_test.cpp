@@ -25,9 +25,9 @@ using platform::CairoCanvas;
 
 // Hands every call to a CairoCanvas but keeps the interface's own drawCached, which draws
 // in place, and pixelSize, which tells nothing: the picture as it is without the cache.
-class InPlaceCanvas : public platform::Canvas {
+class CachelessCanvas : public platform::Canvas {
 public:
-    explicit InPlaceCanvas(CairoCanvas& target) : c_(target) {}
+    explicit CachelessCanvas(CairoCanvas& target) : c_(target) {}
     void save() override { c_.save(); }
     void restore() override { c_.restore(); }
     void transform(const platform::Matrix& m) override { c_.transform(m); }
@@ -60,14 +60,14 @@ private:
 using Screen = test_support::WalkthroughScreen;
 using test_support::playWalkthroughTo;
 
-struct Difference {
+struct CacheDifference {
     int largest = 0;        // the largest difference of one channel, out of 255
     std::size_t off = 0;    // pixels with a channel more than kNoticeable apart
 };
 constexpr int kNoticeable = 24;
 
-Difference compare(const CairoCanvas& a, const CairoCanvas& b) {
-    Difference d;
+CacheDifference compareCached(const CairoCanvas& a, const CairoCanvas& b) {
+    CacheDifference d;
     for (int y = 0; y < a.height(); ++y) {
         const unsigned char* rowA = a.pixels() + std::size_t(y) * a.stride();
         const unsigned char* rowB = b.pixels() + std::size_t(y) * b.stride();
@@ -83,7 +83,7 @@ Difference compare(const CairoCanvas& a, const CairoCanvas& b) {
 }
 
 // A small drawing with what a kept picture must carry: a gradient, curves, a stroke, text.
-void drawSample(platform::Canvas& c) {
+void drawCacheSample(platform::Canvas& c) {
     platform::Paint gradient;
     gradient.gradient = true;
     gradient.x0 = 0, gradient.y0 = 0, gradient.x1 = 120, gradient.y1 = 80;
@@ -118,17 +118,17 @@ TEST(PictureCacheTransformTest, ScaledTurnedAndSubPixelPicturesMatchDrawingInPla
     for (const Placement& p : placements) {
         CairoCanvas inPlace(400, 240);
         inPlace.clear({0, 0, 0, 1});
-        InPlaceCanvas uncached(inPlace);
+        CachelessCanvas uncached(inPlace);
         uncached.transform(p.matrix);
-        uncached.drawCached(7, 0, 0, 120, 80, drawSample);
+        uncached.drawCached(7, 0, 0, 120, 80, drawCacheSample);
 
         CairoCanvas cached(400, 240);
         for (int pass = 0; pass < 3; ++pass) {
             cached.clear({0, 0, 0, 1});
             cached.transform(p.matrix);
-            cached.drawCached(7, 0, 0, 120, 80, drawSample);
+            cached.drawCached(7, 0, 0, 120, 80, drawCacheSample);
             EXPECT_EQ(cached.cachedPixels() > 0, pass > 0) << p.name << ": kept from the second draw on";
-            const Difference d = compare(cached, inPlace);
+            const CacheDifference d = compareCached(cached, inPlace);
             EXPECT_LE(d.largest, 40) << p.name << ", pass " << pass;
             EXPECT_LE(d.off, 40u) << p.name << ", pass " << pass;
         }
@@ -149,7 +149,7 @@ TEST(PictureCacheTransformTest, KeepsAtMostItsBudget) {
         // Far more pictures are drawn than fit.
         const std::uint64_t pictures = 2 * c.budget / (90 * 40);
         for (int pass = 0; pass < 2; ++pass)
-            for (std::uint64_t key = 1; key <= pictures; ++key) canvas.drawCached(key, 0, 0, 90, 40, drawSample);
+            for (std::uint64_t key = 1; key <= pictures; ++key) canvas.drawCached(key, 0, 0, 90, 40, drawCacheSample);
         EXPECT_GT(canvas.cachedPixels(), c.budget / 2) << c.width;
         EXPECT_LE(canvas.cachedPixels(), c.budget) << c.width;
     }
@@ -172,7 +172,7 @@ TEST_P(PictureCacheTest, KeptPicturesMatchDrawingInPlace) {
     platform::Renderer renderer;
     CairoCanvas inPlace(platform::Stage::kWidth, platform::Stage::kHeight);
     inPlace.clear({0, 0, 0, 1});
-    InPlaceCanvas uncached(inPlace);
+    CachelessCanvas uncached(inPlace);
     app::drawFrame(runner.session(), renderer, uncached);
 
     CairoCanvas cached(platform::Stage::kWidth, platform::Stage::kHeight);
@@ -182,7 +182,7 @@ TEST_P(PictureCacheTest, KeptPicturesMatchDrawingInPlace) {
         cached.clear({0, 0, 0, 1});
         app::drawFrame(runner.session(), renderer, cached);
         ASSERT_GT(cached.cachedPixels(), 0u) << "the screen draws nothing from the cache";
-        const Difference d = compare(cached, inPlace);
+        const CacheDifference d = compareCached(cached, inPlace);
         // Kept pictures sit within an eighth of a pixel of where they are painted: edges
         // may shade a little differently, nothing may move or go missing.
         EXPECT_LE(d.largest, 32) << pass;

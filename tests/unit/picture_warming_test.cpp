@@ -9,6 +9,7 @@
 
 #include "platform/cairo_canvas.h"
 #include "platform/picture_warming.h"
+#include "test_support.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using Clock = PictureWarming::Clock;
 constexpr auto kAmpleTime = std::chrono::seconds(10);
 
 // A busy little drawing: a gradient, a curve, a stroke, text.
-void drawSample(Canvas& c) {
+void drawWarmingSample(Canvas& c) {
     platform::Paint gradient;
     gradient.gradient = true;
     gradient.x1 = 100, gradient.y1 = 60;
@@ -45,19 +46,13 @@ void drawScreen(Canvas& c, const platform::Matrix& parent, const platform::Matri
     c.transform(local);
     c.drawCached(key, 0, 0, 100, 60, [&](Canvas& target) {
         if (drawn) ++*drawn;
-        drawSample(target);
+        drawWarmingSample(target);
     });
     c.restore();
     c.restore();
 }
 
-int largestDifference(const CairoCanvas& a, const CairoCanvas& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < 4 * a.width(); ++x)
-            largest = std::max(largest, std::abs(int(a.pixels()[y * a.stride() + x]) - int(b.pixels()[y * b.stride() + x])));
-    return largest;
-}
+using test_support::largestDifference;
 
 TEST(PictureWarmingTest, TheFirstDrawPaintsWhatWarmingKeptAndLooksLikeDrawingInPlace) {
     struct Case {
@@ -76,7 +71,7 @@ TEST(PictureWarmingTest, TheFirstDrawPaintsWhatWarmingKeptAndLooksLikeDrawingInP
         inPlace.save();
         inPlace.transform(c.parent);
         inPlace.transform(c.local);
-        drawSample(inPlace);
+        drawWarmingSample(inPlace);
         inPlace.restore();
 
         CairoCanvas canvas(400, 240);
@@ -135,7 +130,7 @@ TEST(PictureWarmingTest, APictureReachingPastTheCanvasKeepsWhatShowsAndServesOnl
     auto drawAt = [](Canvas& c, double x) {
         c.save();
         c.transform({3, 0, 0, 3, x, -20});
-        c.drawCached(7, 0, 0, 100, 60, drawSample);
+        c.drawCached(7, 0, 0, 100, 60, drawWarmingSample);
         c.restore();
     };
     CairoCanvas cached(200, 100);
@@ -144,7 +139,7 @@ TEST(PictureWarmingTest, APictureReachingPastTheCanvasKeepsWhatShowsAndServesOnl
         inPlace.clear({0, 0, 0, 1});
         inPlace.save();
         inPlace.transform({3, 0, 0, 3, x, -20});
-        drawSample(inPlace);
+        drawWarmingSample(inPlace);
         inPlace.restore();
         cached.clear({0, 0, 0, 1});
         drawAt(cached, x);

@@ -17,35 +17,30 @@ Json levelThreePuzzles() {
                                   engine::level_limits::kFileBytes);
 }
 
-puzzles::PuzzleSet read(const Json& file) {
+puzzles::PuzzleSet readPuzzles(const Json& file) {
     return puzzles::readPuzzleSet(platform::DataNode(file, {"puzzles.json", ""}), test_support::levelTables(3));
 }
 
 TEST(PuzzleData, TheRealFileReadsAndNamesItsInstancesByZoomShot) {
-    const puzzles::PuzzleSet set = read(levelThreePuzzles());
+    const puzzles::PuzzleSet set = readPuzzles(levelThreePuzzles());
     EXPECT_EQ(set.swapGrid(25).tiles(), 6);
     EXPECT_EQ(set.twoTargetAt(26)->item, 14);
     EXPECT_EQ(set.twoTargetAt(7), nullptr);
     EXPECT_THROW(set.dialLock(4), std::out_of_range);
 }
 
-struct BadCase {
+struct PuzzleDataFault {
     const char* name;
     const char* pointer;  // where the fault goes
     std::string value;    // JSON; empty removes the value
     const char* message;
 };
 
-// A JSON list of `count` copies of `element`, for the counts a level may not exceed.
-std::string listOf(int count, const std::string& element) {
-    std::string out = "[";
-    for (int i = 0; i < count; ++i) out += (i ? ", " : "") + element;
-    return out + "]";
-}
+using test_support::listOf;
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PuzzleDataFault& c, std::ostream* os) { *os << c.name; }
 
-const BadCase kBadCases[] = {
+const PuzzleDataFault kPuzzleDataFaults[] = {
     {"MisspeltKey", "/toggle", "[]", "puzzles.json: top level: unknown key \"toggle\""},
     {"UnknownRoomLook", "/roomLook", "\"own\"", "puzzles.json: roomLook: expected child or ownLabels"},
     {"NoOrderGlowForClickOrders", "/orderGlow", "", "puzzles.json: top level: missing \"orderGlow\""},
@@ -81,10 +76,10 @@ const BadCase kBadCases[] = {
      "puzzles.json: clickOrders[0].roomLook.looks: has 33 entries; at most 32"},
 };
 
-class PuzzleDataBadCase : public testing::TestWithParam<BadCase> {};
+class PuzzleDataBadCase : public testing::TestWithParam<PuzzleDataFault> {};
 
 TEST_P(PuzzleDataBadCase, StopsTheLoadAtItsPlace) {
-    const BadCase& c = GetParam();
+    const PuzzleDataFault& c = GetParam();
     Json file = levelThreePuzzles();
     const Json::json_pointer at(c.pointer);
     if (c.value.empty())
@@ -92,14 +87,14 @@ TEST_P(PuzzleDataBadCase, StopsTheLoadAtItsPlace) {
     else
         file[at] = Json::parse(c.value);
     try {
-        read(file);
+        readPuzzles(file);
         ADD_FAILURE() << "loaded";
     } catch (const platform::DataError& e) {
         EXPECT_EQ(std::string(e.what()), c.message);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, PuzzleDataBadCase, testing::ValuesIn(kBadCases),
-                         [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, PuzzleDataBadCase, testing::ValuesIn(kPuzzleDataFaults),
+                         [](const testing::TestParamInfo<PuzzleDataFault>& info) { return std::string(info.param.name); });
 
 }  // namespace

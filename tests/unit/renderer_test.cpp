@@ -15,7 +15,7 @@ namespace {
 
 // Two tiles side by side, the right one overlapping the left one's last five units, as
 // the tiles of a grid lie against their neighbours.
-const char* kLibrary = R"({
+const char* kRendererLibrary = R"({
   "frameRate": 30,
   "symbols": {
     "Left": {"shapes": [{"rect": [0, 0, 20, 20], "fill": "#f00"}]},
@@ -34,7 +34,7 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb pixelAt(const CairoCanvas& canvas, int x, int y) {
+Rgb rgbAt(const CairoCanvas& canvas, int x, int y) {
     std::uint32_t p = 0;
     std::memcpy(&p, canvas.pixels() + static_cast<std::size_t>(y) * canvas.stride() + static_cast<std::size_t>(x) * 4,
                 4);
@@ -44,7 +44,7 @@ Rgb pixelAt(const CairoCanvas& canvas, int x, int y) {
 class RaisedClipTest : public ::testing::Test {
 protected:
     RaisedClipTest() {
-        library.loadText(kLibrary, "order.json");
+        library.loadText(kRendererLibrary, "order.json");
         library.resolve();
         stage = std::make_unique<Stage>(library);
         stage->setRoot(stage->instantiate("Root", "root"));
@@ -71,11 +71,11 @@ protected:
 TEST_F(RaisedClipTest, ALaterSiblingCoversTheGlowAndTheOverlap) {
     const CairoCanvas& c = draw();
     // Where the tiles overlap, and just inside the right tile: its own blue, no glow.
-    EXPECT_EQ(pixelAt(c, 27, 20).b, 255);
-    EXPECT_EQ(pixelAt(c, 27, 20).g, 0);
-    EXPECT_EQ(pixelAt(c, 32, 20).g, 0);
+    EXPECT_EQ(rgbAt(c, 27, 20).b, 255);
+    EXPECT_EQ(rgbAt(c, 27, 20).g, 0);
+    EXPECT_EQ(rgbAt(c, 32, 20).g, 0);
     // The free side of the glowing tile shows its glow.
-    EXPECT_GT(pixelAt(c, 7, 20).g, 100);
+    EXPECT_GT(rgbAt(c, 7, 20).g, 100);
     EXPECT_EQ(stage->eventTarget({27, 20}), right);
 }
 
@@ -83,10 +83,10 @@ TEST_F(RaisedClipTest, ARaisedClipIsDrawnAndHitAboveItsSiblingsAndKeepsItsIndex)
     left->setRaised(true);
     const CairoCanvas& c = draw();
     // The overlap is the raised tile's red; the glow lies over the right tile beyond it.
-    EXPECT_EQ(pixelAt(c, 27, 20).r, 255);
-    EXPECT_EQ(pixelAt(c, 27, 20).b, 0);
-    EXPECT_GT(pixelAt(c, 32, 20).g, 100);
-    EXPECT_GT(pixelAt(c, 7, 20).g, 100);
+    EXPECT_EQ(rgbAt(c, 27, 20).r, 255);
+    EXPECT_EQ(rgbAt(c, 27, 20).b, 0);
+    EXPECT_GT(rgbAt(c, 32, 20).g, 100);
+    EXPECT_GT(rgbAt(c, 7, 20).g, 100);
     EXPECT_EQ(stage->eventTarget({27, 20}), left);
     EXPECT_EQ(stage->root()->childIndex(left), 0);
     EXPECT_EQ(stage->root()->childIndex(right), 1);
@@ -94,7 +94,7 @@ TEST_F(RaisedClipTest, ARaisedClipIsDrawnAndHitAboveItsSiblingsAndKeepsItsIndex)
     // Lowered again, the authored order draws and hits as before.
     left->setRaised(false);
     draw();
-    EXPECT_EQ(pixelAt(c, 32, 20).g, 0);
+    EXPECT_EQ(rgbAt(c, 32, 20).g, 0);
     EXPECT_EQ(stage->eventTarget({27, 20}), right);
 }
 

@@ -17,10 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string contentOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::contentOf;
 
 bool isPng(const fs::path& file) { return contentOf(file).rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
 

@@ -18,12 +18,7 @@
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using test_support::linesOf;
 
 // The recording's commands, without its header and checks.
 std::vector<std::string> inputLines(const std::string& text) {

@@ -27,12 +27,6 @@ using puzzles::SwapGrid;
 const SwapGrid& bigGrid() { return test_support::levelPuzzles(3).swapGrid(19); }
 const SwapGrid& smallGrid() { return test_support::levelPuzzles(3).swapGrid(25); }
 
-std::string caseName(const testing::TestParamInfo<SwapGrid>& info) {
-    std::string name = info.param.name();
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
-}
-
 TEST(SwapGridNeighbours, AreTheTilesAboveLeftRightAndBelowInTheSameRowsAndColumns) {
     struct Case {
         const SwapGrid* grid;
@@ -417,7 +411,7 @@ TEST_P(SwapGridTest, AShortestSolutionPlayedByDragsSolvesIt) {
     expectSolvedThroughToTheEnd(*b);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryGrid, SwapGridTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::swapGrids)), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryGrid, SwapGridTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::swapGrids)), test_support::PuzzleCaseName());
 
 // ---- the 5 by 5 grid's plain tiles ----
 

@@ -1,9 +1,13 @@
 #include "test_support.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include "levels/level_catalog.h"
+#include "platform/cairo_canvas.h"
 
 namespace test_support {
 
@@ -58,6 +62,32 @@ bool within(const platform::Clip* inner, const platform::Clip* outer) {
     for (const platform::Clip* c = inner; c; c = c->parent())
         if (c == outer) return true;
     return false;
+}
+
+std::string contentOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string listOf(int count, const std::string& element) {
+    std::string out = "[";
+    for (int i = 0; i < count; ++i) out += (i ? ", " : "") + element;
+    return out + "]";
+}
+
+int largestDifference(const platform::CairoCanvas& a, const platform::CairoCanvas& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < 4 * a.width(); ++x)
+            largest = std::max(largest, std::abs(int(a.pixels()[y * a.stride() + x]) - int(b.pixels()[y * b.stride() + x])));
+    return largest;
 }
 
 }  // namespace test_support

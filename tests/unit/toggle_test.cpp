@@ -20,12 +20,6 @@ namespace {
 using platform::PointerEventType;
 using puzzles::TogglePanel;
 
-std::string caseName(const testing::TestParamInfo<TogglePanel>& info) {
-    std::string name = info.param.name();
-    std::replace(name.begin(), name.end(), ' ', '_');
-    return name;
-}
-
 class TogglePanelTest : public testing::TestWithParam<TogglePanel> {
 protected:
     const TogglePanel& panel() const { return GetParam(); }
@@ -139,7 +133,7 @@ TEST_P(TogglePanelTest, ASolvedPanelOpensAtItsEndAndShowsItInTheRoom) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPanel, TogglePanelTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::toggles)), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryPanel, TogglePanelTest, testing::ValuesIn(test_support::everyPuzzle(&puzzles::PuzzleSet::toggles)), test_support::PuzzleCaseName());
 
 // ---- the timed symbol stop ----
 

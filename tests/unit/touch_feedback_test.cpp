@@ -26,7 +26,7 @@ using platform::Point;
 using platform::TouchFeedback;
 
 // A wall that takes no tap, a red button that does, and an arrow that waits with the game.
-const char* kLibrary = R"({
+const char* kFeedbackLibrary = R"({
   "frameRate": 30,
   "symbols": {
     "Wall": {"shapes": [{"rect": [0, 0, 800, 480], "fill": "#234"}]},
@@ -46,7 +46,7 @@ constexpr Point kOnButton{120, 120}, kOnWall{400, 240}, kOnArrow{620, 420};
 class TouchFeedbackTest : public ::testing::Test {
 protected:
     TouchFeedbackTest() {
-        library_.loadText(kLibrary, "feedback.json");
+        library_.loadText(kFeedbackLibrary, "feedback.json");
         library_.resolve();
         stage_.setRoot(stage_.instantiate("Root", "root"));
         button()->setButtonMode(true);

@@ -28,7 +28,7 @@ std::vector<Case> everyCase() {
     return cases;
 }
 
-std::string caseName(const testing::TestParamInfo<Case>& info) {
+std::string twoTargetCaseName(const testing::TestParamInfo<Case>& info) {
     return "L" + std::to_string(info.param.item->level) + "_item_" + std::to_string(info.param.item->item) +
            (info.param.firstSpotFirst ? "_first_spot_first" : "_second_spot_first");
 }
@@ -115,7 +115,7 @@ TEST_P(TwoTargetTest, AnotherHeldItemStaysWhenTheTwoTargetItemGoes) {
     EXPECT_EQ(b->game().state().heldItems, std::vector<int>{other});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryItemEitherOrder, TwoTargetTest, testing::ValuesIn(everyCase()), caseName);
+INSTANTIATE_TEST_SUITE_P(EveryItemEitherOrder, TwoTargetTest, testing::ValuesIn(everyCase()), twoTargetCaseName);
 
 // A target the use table never drops the item on would leave the item held for ever: the
 // level's data is refused instead.

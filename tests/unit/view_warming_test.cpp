@@ -37,13 +37,7 @@ struct Played {
     }
 };
 
-int largestDifference(const CairoCanvas& a, const CairoCanvas& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < 4 * a.width(); ++x)
-            largest = std::max(largest, std::abs(int(a.pixels()[y * a.stride() + x]) - int(b.pixels()[y * b.stride() + x])));
-    return largest;
-}
+using test_support::largestDifference;
 
 TEST(ViewWarmingTest, TurningOrOpeningACloseUpAfterIdlingPaintsPicturesKeptAhead) {
     for (const char* move : {"tap level.RightBtn", "tap level.LeftBtn", "tap level.Clip1.m3"}) {

@@ -129,13 +129,13 @@ Json levelThreeTable() {
                                   "walkthrough_steps.json", engine::level_limits::kFileBytes);
 }
 
-std::vector<engine::WalkthroughStep> read(const Json& file) {
+std::vector<engine::WalkthroughStep> readSteps(const Json& file) {
     return levels::readWalkthroughSteps(platform::DataNode(file, {"walkthrough_steps.json", ""}),
                                         test_support::levelTables(3));
 }
 
 TEST(WalkthroughStepsFile, TheRealTableReads) {
-    const std::vector<engine::WalkthroughStep> steps = read(levelThreeTable());
+    const std::vector<engine::WalkthroughStep> steps = readSteps(levelThreeTable());
     ASSERT_FALSE(steps.empty());
     EXPECT_EQ(steps.front().number, 0);
     EXPECT_EQ(steps.front().adds.flags, std::vector<int>{21});
@@ -149,16 +149,16 @@ TEST(WalkthroughStepsFile, ALevelWithoutATableHasNoSteps) {
                     .empty());
 }
 
-struct BadCase {
+struct StepsFault {
     const char* name;
     const char* pointer;  // where the fault goes
     const char* value;    // JSON; empty removes the value
     const char* message;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StepsFault& c, std::ostream* os) { *os << c.name; }
 
-const BadCase kBadCases[] = {
+const StepsFault kStepsFaults[] = {
     {"OtherLevel", "/level", "2", "walkthrough_steps.json: level: expected level 3, the level of this folder"},
     {"MisspeltKey", "/steps/1/flag", "[1]", "walkthrough_steps.json: steps[1]: unknown key \"flag\""},
     {"NoStepNumber", "/steps/1/step", "", "walkthrough_steps.json: steps[1]: missing \"step\""},
@@ -172,10 +172,10 @@ const BadCase kBadCases[] = {
     {"MarksNotAList", "/steps/1/complete", "4", "walkthrough_steps.json: steps[1].complete: expected a list of zoom shot numbers"},
 };
 
-class WalkthroughStepsBadCase : public testing::TestWithParam<BadCase> {};
+class WalkthroughStepsBadCase : public testing::TestWithParam<StepsFault> {};
 
 TEST_P(WalkthroughStepsBadCase, StopsTheLoadAtItsPlace) {
-    const BadCase& c = GetParam();
+    const StepsFault& c = GetParam();
     Json file = levelThreeTable();
     const Json::json_pointer at(c.pointer);
     if (std::string(c.value).empty())
@@ -183,14 +183,14 @@ TEST_P(WalkthroughStepsBadCase, StopsTheLoadAtItsPlace) {
     else
         file[at] = Json::parse(c.value);
     try {
-        read(file);
+        readSteps(file);
         ADD_FAILURE() << "loaded";
     } catch (const platform::DataError& e) {
         EXPECT_EQ(std::string(e.what()), c.message);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, WalkthroughStepsBadCase, testing::ValuesIn(kBadCases),
-                         [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, WalkthroughStepsBadCase, testing::ValuesIn(kStepsFaults),
+                         [](const testing::TestParamInfo<StepsFault>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,14 +38,14 @@ int averaged(const platform::CairoCanvas& canvas, int scale, int x, int y, int c
     return (sum + scale * scale / 2) / (scale * scale);
 }
 
-struct Difference {
+struct WindowDifference {
     double mean = 0;      // over every channel of every pixel, out of 255
     std::size_t far = 0;  // pixels with a channel more than kFar apart
 };
 constexpr int kFar = 48;
 
-Difference compare(const platform::CairoCanvas& window, int scale, const platform::CairoCanvas& stage) {
-    Difference d;
+WindowDifference compareWithStage(const platform::CairoCanvas& window, int scale, const platform::CairoCanvas& stage) {
+    WindowDifference d;
     long total = 0;
     for (int y = 0; y < stage.height(); ++y) {
         const unsigned char* row = stage.pixels() + std::size_t(y) * stage.stride();
@@ -81,7 +81,7 @@ TEST_P(WindowPictureTest, DrawnAtTheWindowsSizeItIsTheStagePicture) {
         platform::CairoCanvas canvas(platform::Stage::kWidth * scale, platform::Stage::kHeight * scale);
         app::beginWindowPicture(canvas, painter.damage(runner.session(), false));
         painter.draw(runner.session(), canvas);
-        const Difference d = compare(canvas, scale, stage);
+        const WindowDifference d = compareWithStage(canvas, scale, stage);
         if (scale == 1) {
             EXPECT_EQ(d.mean, 0) << "at scale 1";
         } else {
