@@ -1,4 +1,5 @@
 # The two commands of the README: `make run` and `make test`. Both install what is missing first.
+# `make check` is the quick loop while editing.
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
@@ -7,7 +8,7 @@ WEB_DIR ?= build-web
 WEB_PORT ?= 8000
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build run test test-asan fuzz bench bench-web web serve-web walkthroughs walkthrough-steps clean
+.PHONY: deps build run check test test-asan fuzz bench bench-web web serve-web walkthroughs walkthrough-steps clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -40,6 +41,14 @@ test: build walkthroughs web node_modules/.package-lock.json
 	@cmake -S . -B $(BUILD_DIR) -DESCAPE_WEB_RUNNER=$(CURDIR)/$(WEB_DIR)/escape-room.js \
 	  -DESCAPE_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site -DESCAPE_TEST_PAGES=ON >/dev/null
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The quick loop while editing: the native tree's game and unit tests only, then the unit
+# tests and every scenario through the native runner (CTest's labels unit and scenario).
+# The browser build, the window, the video and the pages are `make test`'s.
+check: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target escape-room compiled-content escape-tests
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -L '^(unit|scenario)$$'
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DESCAPE_SANITIZE=ON >/dev/null
