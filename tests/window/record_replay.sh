@@ -15,13 +15,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=virtual_display.sh
 source "$here/virtual_display.sh"
 
-# Inside the virtual display: start the game on WORK/data, play, and let it close itself.
-# SESSION "session" starts a new game, which the game saves as it closes; "continued"
-# continues it.
+# Inside the virtual display: start the game on WORK/data, play, and close it once the last
+# input is in the recording. SESSION "session" starts a new game, which the game saves as it
+# closes; "continued" continues it.
 if [ "${2:-}" = "--play" ]; then
     work=$3
     session=$4
-    env SDL_AUDIODRIVER=dummy ESCAPE_QUIT_AFTER_MS=18000 \
+    env SDL_AUDIODRIVER=dummy \
         "$binary" --data-dir "$work/data" --record "$work/$session.scn" >"$work/$session.txt" 2>&1 &
     game=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game" | head -n 1)
@@ -44,6 +44,15 @@ if [ "${2:-}" = "--play" ]; then
         click 760 240 1    # on round the room
     fi
     xdotool key F12        # keys go to the window under the pointer: there is no window manager
+    # The F12 check is the last input: once the recorder has written it whole, the window is
+    # closed as a player closes it (SDL turns the TERM signal into its quit event), and the
+    # game saves and writes its end check as ever. A check that never comes still ends the
+    # session, after 10 s, and the checks below then say what is missing.
+    for _ in $(seq 100); do
+        grep -qx '# end of checkpoint' "$work/$session.scn" 2>/dev/null && break
+        sleep 0.1
+    done
+    kill -TERM "$game"
     wait "$game"
     exit $?
 fi
