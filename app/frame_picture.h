@@ -30,6 +30,8 @@ public:
     // Whether a picture is due though the stage and the ads are unchanged: a ripple grows,
     // or the last one must be wiped away.
     bool overlayDue(Session& session) const;
+    // Whether any of the clip's drawing could be seen in the last picture's damage walk.
+    bool shows(const platform::Clip& clip) const { return stageDamage_.shows(clip); }
 
 private:
     platform::Renderer renderer_;

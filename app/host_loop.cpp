@@ -28,7 +28,10 @@ void HostLoop::step(std::int64_t realMicros) {
         recordedNetworkUp_ = up;
     }
     platform::Stage& stage = session_.stage();
-    const std::int64_t target = clock_.stageTarget(realMicros, stage.nowMicros(), stage.frameRate());
+    // A stage with nothing to do until its next timer did not stall while the host slept.
+    std::int64_t idleUntil = stage.nowMicros();
+    if (!recorder_ && !framesDue()) idleUntil = stage.timers().nextDue().value_or(kNothingDue);
+    const std::int64_t target = clock_.stageTarget(realMicros, stage.nowMicros(), stage.frameRate(), idleUntil);
     if (recorder_) {
         while (stage.nextFrameTime() <= target) stage.advanceTo(stage.nextFrameTime());
     } else {
@@ -47,7 +50,7 @@ bool HostLoop::present(PictureTarget& target, bool force) {
     // A steady screen costs no drawing at all.
     if (!force && shownStageVersion_ == stage.pictureVersion() && shownAdsVersion_ == ads.pictureVersion() &&
         !painter_.overlayDue(session_)) {
-        warming_.warm();
+        warmingLeft_ = warming_.warm();
         return false;
     }
     shownStageVersion_ = stage.pictureVersion();
@@ -58,6 +61,7 @@ bool HostLoop::present(PictureTarget& target, bool force) {
     platform::Canvas& canvas = target.beginPicture(regions);
     painter_.draw(session_, canvas);
     warming_.drewOn(canvas);
+    warmingLeft_ = true;
     target.endPicture();
     return true;
 }
@@ -67,12 +71,20 @@ void HostLoop::echoLogs() {
     if (echoGameLog_) sessionEcho_.flush(session_.log());
 }
 
+bool HostLoop::framesDue() const {
+    if (warmingLeft_ || painter_.overlayDue(session_)) return true;
+    // A clip that plays unseen (beneath a close-up) and runs no frame action can wait.
+    return session_.stage().framePassWanted(
+        [this](const platform::Clip& clip) { return clip.hasFrameActions() || painter_.shows(clip); });
+}
+
 std::int64_t HostLoop::nextDueRealMicros() const {
     platform::Stage& stage = session_.stage();
-    std::int64_t due = stage.nextFrameTime();
-    // Recorded, a timer waits for the frame pass it comes before.
-    if (auto timer = stage.timers().nextDue(); timer && !recorder_) due = std::min(due, *timer);
-    return clock_.realTimeOf(due);
+    // Recorded, every input waits for a frame pass, and so does a timer.
+    if (recorder_) return clock_.realTimeOf(stage.nextFrameTime());
+    std::optional<std::int64_t> due = stage.timers().nextDue();
+    if (framesDue()) due = std::min(due.value_or(kNothingDue), stage.nextFrameTime());
+    return due ? clock_.realTimeOf(*due) : kNothingDue;
 }
 
 void HostLoop::LogEcho::flush(const platform::DebugLog& log) {

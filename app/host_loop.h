@@ -53,7 +53,10 @@ public:
     // Writes the debug logs' new lines to standard error.
     void echoLogs();
 
-    // The real time at which the stage next has something to do (a frame pass or a timer).
+    // The real time at which the stage next has something to do: a timer, or a frame pass
+    // while one has work (a clip that shows plays, a per-frame handler, a tween, a ripple,
+    // screens left to warm). kNothingDue when only input or the host's events can wake it.
+    static constexpr std::int64_t kNothingDue = INT64_MAX;
     std::int64_t nextDueRealMicros() const;
     bool ended() const { return session_.ended(); }
 
@@ -75,6 +78,9 @@ private:
     std::optional<std::uint64_t> shownAdsVersion_;
     std::optional<bool> screenKeptAwake_;
     std::function<void(bool)> keepAwake_;
+    // Whether frame passes have work to do now; without, they wait for the next timer.
+    bool framesDue() const;
+
     LogEcho hostEcho_;
     LogEcho sessionEcho_;
     bool echoGameLog_ = false;
@@ -82,6 +88,7 @@ private:
     std::optional<bool> recordedNetworkUp_;  // as the recording last had it
     // Idle frames draw the screens one tap away ahead into the target's kept pictures.
     ViewWarming warming_{session_};
+    bool warmingLeft_ = true;
 };
 
 }  // namespace app

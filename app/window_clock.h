@@ -14,10 +14,13 @@ public:
 
     // The stage time to advance to now. `realMicros` is real time since the start,
     // `stageMicros` where the stage is; one step never covers more than kMaxFramesPerStep
-    // frame passes' worth of time.
-    std::int64_t stageTarget(std::int64_t realMicros, std::int64_t stageMicros, int frameRate) {
+    // frame passes' worth of time beyond `idleUntil`, up to which the stage had nothing to
+    // do (a host that slept until then did not stall).
+    std::int64_t stageTarget(std::int64_t realMicros, std::int64_t stageMicros, int frameRate,
+                             std::int64_t idleUntil = 0) {
         const std::int64_t wanted = realMicros - lagMicros_;
-        const std::int64_t limit = stageMicros + kMaxFramesPerStep * 1000000LL / std::max(1, frameRate);
+        const std::int64_t from = std::max(stageMicros, std::min(idleUntil, wanted));
+        const std::int64_t limit = from + kMaxFramesPerStep * 1000000LL / std::max(1, frameRate);
         if (wanted <= limit) return wanted;
         lagMicros_ += wanted - limit;
         return limit;

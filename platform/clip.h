@@ -68,6 +68,7 @@ public:
     // Frame actions: one per frame; attaching replaces. Attaching to the frame shown now
     // queues the action to run once right after the current handler.
     void setFrameAction(const Owner& owner, int frame, FrameAction action);
+    bool hasFrameActions() const { return !frameActions_.empty(); }
     void clearFrameAction(int frame);
     bool hasFrameAction(int frame) const;
 

@@ -13,16 +13,19 @@ bool same(double a, double b) { return std::abs(a - b) < kSame; }
 
 // Whether two spans [a0, a1] and [b0, b1] leave no pixel between them only partly painted:
 // they overlap by a pixel or more, or meet on a pixel's edge.
-bool spansJoin(double a0, double a1, double b0, double b1) {
+bool spansJoin(double a0, double a1, double b0, double b1, bool onPixels) {
     if (a1 >= b0 + 1 && b1 >= a0 + 1) return true;
+    if (!onPixels) return false;
     auto meetOnPixelEdge = [](double end, double start) { return same(end, start) && same(end, std::round(end)); };
     return meetOnPixelEdge(a1, b0) || meetOnPixelEdge(b1, a0);
 }
 
 // The union of two rectangles, where it is a rectangle that each of its pixels lies wholly in.
-std::optional<Rect> rectangularUnion(const Rect& a, const Rect& b) {
-    const bool rows = same(a.y, b.y) && same(a.bottom(), b.bottom()) && spansJoin(a.x, a.right(), b.x, b.right());
-    const bool columns = same(a.x, b.x) && same(a.right(), b.right()) && spansJoin(a.y, a.bottom(), b.y, b.bottom());
+std::optional<Rect> rectangularUnion(const Rect& a, const Rect& b, bool onPixels) {
+    const bool rows =
+        same(a.y, b.y) && same(a.bottom(), b.bottom()) && spansJoin(a.x, a.right(), b.x, b.right(), onPixels);
+    const bool columns =
+        same(a.x, b.x) && same(a.right(), b.right()) && spansJoin(a.y, a.bottom(), b.y, b.bottom(), onPixels);
     if (!rows && !columns) return std::nullopt;
     return a.united(b);
 }
@@ -34,8 +37,9 @@ bool encloses(const Rect& outer, const Rect& inner) {
 
 }  // namespace
 
-void OpaqueCover::begin(const Rect& seen) {
+void OpaqueCover::begin(const Rect& seen, bool onPixels) {
     seen_ = seen;
+    onPixels_ = onPixels;
     areas_.clear();
 }
 
@@ -57,7 +61,7 @@ void OpaqueCover::join() {
     // what comes before it. Unions join further in turn.
     for (std::size_t i = 1; i < areas_.size() && areas_.size() < std::size_t(2 * kMostAreas); ++i) {
         for (std::size_t j = 0; j < i && areas_.size() < std::size_t(2 * kMostAreas); ++j) {
-            const std::optional<Rect> joined = rectangularUnion(areas_[i].rect, areas_[j].rect);
+            const std::optional<Rect> joined = rectangularUnion(areas_[i].rect, areas_[j].rect, onPixels_);
             if (!joined || *joined == areas_[i].rect || *joined == areas_[j].rect) continue;
             const int order = std::min(areas_[i].order, areas_[j].order);
             const bool known = std::any_of(areas_.begin(), areas_.end(), [&](const Area& a) {

@@ -13,8 +13,10 @@ namespace platform {
 class OpaqueCover {
 public:
     // Starts a picture whose pixels are `seen`: what lies beyond them is never shown, so a
-    // rectangle reaching their edge covers all beyond it too.
-    void begin(const Rect& seen);
+    // rectangle reaching their edge covers all beyond it too. Off the device's pixels (in
+    // stage units, say) two rectangles that only meet may leave a seam partly painted, so
+    // only overlapping ones are taken together.
+    void begin(const Rect& seen, bool onPixels = true);
     // An opaque rectangle painted by the drawing at `order` (the picture's drawing order).
     void add(const Rect& area, int order);
     // After the last add: joins rectangles and steps their edges in, off the anti-aliased
@@ -39,6 +41,7 @@ private:
     void join();
 
     Rect seen_;
+    bool onPixels_ = true;
     std::vector<Area> areas_;
 };
 

@@ -42,6 +42,14 @@ bool sameMatrix(const Matrix& a, const Matrix& b) {
 
 bool sameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
+bool axisAligned(const Matrix& m) { return m.b == 0 && m.c == 0; }
+
+bool opaque(const Paint& paint) {
+    if (!paint.gradient) return paint.color.a >= 1;
+    return !paint.stops.empty() &&
+           std::all_of(paint.stops.begin(), paint.stops.end(), [](const GradientStop& s) { return s.color.a >= 1; });
+}
+
 std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
     hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
     return hash * 1099511628211ull;
@@ -106,8 +114,11 @@ const std::vector<Rect>& PictureDamage::update(const Clip* root) {
     glowLayers_.clear();
     reach_.clear();
     feedback_ = root ? &root->stage().touchFeedback() : nullptr;
-    if (root) visit(*root, {Matrix{}, kWholeStage, 0, 0});
+    // In stage units, where rectangles that only meet may leave a seam on the screen's pixels.
+    cover_.begin(kWholeStage, false);
+    if (root) visit(*root, {Matrix{}, kWholeStage, 0, 0, true});
     feedback_ = nullptr;
+    findHidden();
     damage_.clear();
     if (first_) {
         first_ = false;
@@ -122,7 +133,10 @@ const std::vector<Rect>& PictureDamage::update(const Clip* root) {
 Rect PictureDamage::visit(const Clip& clip, const Context& outer) {
     if (!drawn(clip)) return {};
     Context context = outer;
-    if (const auto& mask = clip.mask()) context.clipBox = outer.clipBox.intersected(transformRect(outer.global, *mask));
+    if (const auto& mask = clip.mask()) {
+        context.clipBox = outer.clipBox.intersected(transformRect(outer.global, *mask));
+        context.exactClip = outer.exactClip && axisAligned(outer.global);
+    }
     context.global = multiply(outer.global, clip.localMatrix());
     const auto& glow = clip.glow();
     if (clip.alpha() < 1 || glow) {
@@ -146,7 +160,16 @@ Rect PictureDamage::visit(const Clip& clip, const Context& outer) {
                                    tint.opacity);
     }
     Rect subtree;
+    const std::size_t firstItem = items_.size();
     const Rect own = ownExtent(clip);
+    // Opaque rectangles outside any layer paint over all drawn before them.
+    if (!own.empty() && context.layers == 0 && context.exactClip && axisAligned(context.global)) {
+        clip.forEachShape([&](const Shape& s) {
+            if (s.kind == Shape::Kind::Rect && s.radius <= 0 && s.fill && opaque(*s.fill))
+                cover_.add(transformRect(context.global, {s.x, s.y, s.w, s.h}).intersected(context.clipBox),
+                           int(firstItem));
+        });
+    }
     if (!own.empty()) {
         Rect bounds = padded(transformRect(context.global, own), context.pad + kAntialias);
         // Drawing no one can place is taken to reach everywhere it could show.
@@ -159,13 +182,20 @@ Rect PictureDamage::visit(const Clip& clip, const Context& outer) {
     }
     forEachChildInDrawOrder(clip, [&](const Clip& child) { subtree = subtree.united(visit(child, context)); });
     if (glow && !subtree.empty()) glowLayers_.push_back(subtree);
-    reach_[&clip] = subtree;
+    reach_[&clip] = {subtree, firstItem, items_.size()};
     return subtree;
 }
 
+void PictureDamage::findHidden() {
+    cover_.settle();
+    // A clip's own rectangles hide only the clips drawn after its own drawing, which the
+    // cover's strict order already leaves out: an item is never hidden by itself.
+    for (std::size_t i = 0; i < items_.size(); ++i) items_[i].hidden = cover_.hides(int(i), items_[i].bounds);
+}
+
 void PictureDamage::compare() {
-    auto add = [this](const Rect& r) {
-        if (!r.empty()) damage_.push_back(r);
+    auto add = [this](const Item& item, const Rect& r) {
+        if (!item.hidden && !r.empty()) damage_.push_back(r);
     };
     matched_.assign(previous_.size(), 0);
     bool indexed = false;
@@ -187,7 +217,7 @@ void PictureDamage::compare() {
         // A clip at the address of one that is gone is another clip.
         if (at >= 0 && (matched_[at] || previous_[at].identity.expired())) at = -1;
         if (at < 0) {
-            add(item.bounds);
+            add(item, item.bounds);
             continue;
         }
         matched_[at] = 1;
@@ -199,11 +229,11 @@ void PictureDamage::compare() {
         if (inOrder && old.version == item.version && old.layers == item.layers && sameMatrix(old.global, item.global) &&
             sameRect(old.clipBox, item.clipBox) && sameRect(old.bounds, item.bounds))
             continue;
-        add(old.bounds);
-        add(item.bounds);
+        add(old, old.bounds);
+        add(item, item.bounds);
     }
     for (std::size_t i = 0; i < previous_.size(); ++i)
-        if (!matched_[i]) add(previous_[i].bounds);
+        if (!matched_[i]) add(previous_[i], previous_[i].bounds);
 }
 
 void PictureDamage::merge() {
@@ -243,7 +273,15 @@ bool PictureDamage::reaches(const Clip& clip, const std::vector<Rect>& regions) 
     auto found = reach_.find(&clip);
     if (found == reach_.end()) return true;
     for (const Rect& r : regions)
-        if (found->second.intersects(r)) return true;
+        if (found->second.bounds.intersects(r)) return true;
+    return false;
+}
+
+bool PictureDamage::shows(const Clip& clip) const {
+    auto found = reach_.find(&clip);
+    if (found == reach_.end()) return false;
+    for (std::size_t i = found->second.firstItem; i < found->second.endItem; ++i)
+        if (!items_[i].hidden) return true;
     return false;
 }
 

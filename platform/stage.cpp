@@ -85,6 +85,15 @@ std::int64_t Stage::nextFrameTime() const {
     return std::int64_t((framePasses_ + 1) * 1000000ULL / std::uint64_t(frameRate_));
 }
 
+bool Stage::framePassWanted(const std::function<bool(const Clip&)>& matters) const {
+    if (!queue_.empty() || tweens_.count() > 0 || feedback_.changesWithTime()) return true;
+    for (const auto& w : frameHandlerClips_)
+        if (auto c = w.lock(); c && c->onStage_ && !c->frameHandlers_.empty()) return true;
+    for (const auto& w : playing_)
+        if (auto c = w.lock(); c && c->playing_ && c->onStage_ && matters(*c)) return true;
+    return false;
+}
+
 void Stage::advanceTo(std::int64_t micros) {
     while (true) {
         std::int64_t frameAt = nextFrameTime();

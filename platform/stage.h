@@ -41,6 +41,11 @@ public:
     void runFrames(int count);
     std::uint64_t framePasses() const { return framePasses_; }
     std::int64_t nextFrameTime() const;
+    // Whether the next frame pass has anything to do that a player could see or the game
+    // could hear: per-frame handlers, queued actions, tweens, touch feedback that changes
+    // with time, or a playing clip that `matters` (it shows, or has frame actions to run).
+    // Without any, frame passes may wait and run together when something else is due.
+    bool framePassWanted(const std::function<bool(const Clip&)>& matters) const;
 
     Scheduler& timers() { return timers_; }
     Tweens& tweens() { return tweens_; }

@@ -41,6 +41,9 @@ public:
     // Clips faded while input is held back (the arrows and the buttons beside the room).
     void fadeWhileBusy(Clip* clip);
     bool busy() const { return busy_; }
+    // Whether the look may change with time alone: a tapped button's pressed look ends, or
+    // input held back turns busy.
+    bool changesWithTime() const { return (pressedShown_ && !fingerDown_) || (!inputOpen_ && !busy_); }
 
     ClipTint tintOf(const Clip& clip) const;
 
