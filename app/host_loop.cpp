@@ -47,6 +47,7 @@ bool HostLoop::present(PictureTarget& target, bool force) {
     platform::Stage& stage = session_.stage();
     platform::SimulatedAds& ads = session_.ads();
     force = force || target.pictureLost();
+    if (drawBetweenPasses_) drag_.place(session_);
     // A steady screen costs no drawing at all.
     if (!force && shownStageVersion_ == stage.pictureVersion() && shownAdsVersion_ == ads.pictureVersion() &&
         !painter_.overlayDue(session_)) {
@@ -82,6 +83,7 @@ std::int64_t HostLoop::nextDueRealMicros() const {
     platform::Stage& stage = session_.stage();
     // Recorded, every input waits for a frame pass, and so does a timer.
     if (recorder_) return clock_.realTimeOf(stage.nextFrameTime());
+    if (drawBetweenPasses_ && drag_.following(session_)) return clock_.realTimeOf(stage.nowMicros());
     std::optional<std::int64_t> due = stage.timers().nextDue();
     if (framesDue()) due = std::min(due.value_or(kNothingDue), stage.nextFrameTime());
     return due ? clock_.realTimeOf(*due) : kNothingDue;

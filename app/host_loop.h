@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/drag_drawing.h"
 #include "app/frame_picture.h"
 #include "app/session.h"
 #include "app/session_recorder.h"
@@ -43,6 +44,9 @@ public:
     // input reaches it at a frame pass, where the replay's `frames N` puts it; the network's
     // changes are written down as inputs.
     void record(SessionRecorder* recorder) { recorder_ = recorder; }
+    // A host woken at every display frame while the player drags an item: the item is then
+    // drawn under the finger at each of them, between the game's frame passes.
+    void drawBetweenPasses(bool on) { drawBetweenPasses_ = on; }
 
     // Polls the network and advances the stage to the real time, microseconds since the
     // host started; then tells the keep-awake wish if it changed.
@@ -89,6 +93,8 @@ private:
     // Idle frames draw the screens one tap away ahead into the target's kept pictures.
     ViewWarming warming_{session_};
     bool warmingLeft_ = true;
+    bool drawBetweenPasses_ = false;
+    DragDrawing drag_;
 };
 
 }  // namespace app

@@ -325,6 +325,19 @@ Matrix Clip::localMatrix() const {
     return composeTransform(transform_.x, transform_.y, transform_.scaleX, transform_.scaleY, transform_.rotation);
 }
 
+void Clip::setDrawnOffset(Point offset) {
+    if (offset.x == drawnOffset_.x && offset.y == drawnOffset_.y) return;
+    drawnOffset_ = offset;
+    markChanged();
+}
+
+Matrix Clip::drawnMatrix() const {
+    Matrix m = localMatrix();
+    m.tx += drawnOffset_.x;
+    m.ty += drawnOffset_.y;
+    return m;
+}
+
 Matrix Clip::globalMatrix() const {
     Matrix m = localMatrix();
     for (const Clip* p = parent_; p; p = p->parent_) m = multiply(p->localMatrix(), m);

@@ -135,6 +135,12 @@ public:
     // Geometry.
     Matrix localMatrix() const;
     Matrix globalMatrix() const;
+    // Where the picture shows the clip may lie off its place by an offset in its parent's
+    // units, which nothing but the drawing sees: a host draws the dragged item under the
+    // finger between the game's frame passes. Its drawing is placed by drawnMatrix().
+    void setDrawnOffset(Point offset);
+    Point drawnOffset() const { return drawnOffset_; }
+    Matrix drawnMatrix() const;
     Point globalToLocal(Point stagePoint) const;
     // Bounds of what it draws (itself and visible descendants) in stage coordinates.
     Rect stageBounds() const;
@@ -212,6 +218,7 @@ private:
     bool buttonMode_ = false;
     std::optional<Glow> glow_;
     bool raised_ = false;
+    Point drawnOffset_{};
     std::optional<TextField> textField_;
     uint64_t version_ = 0;
 

@@ -137,7 +137,7 @@ Rect PictureDamage::visit(const Clip& clip, const Context& outer) {
         context.clipBox = outer.clipBox.intersected(transformRect(outer.global, *mask));
         context.exactClip = outer.exactClip && axisAligned(outer.global);
     }
-    context.global = multiply(outer.global, clip.localMatrix());
+    context.global = multiply(outer.global, clip.drawnMatrix());
     const auto& glow = clip.glow();
     if (clip.alpha() < 1 || glow) {
         std::uint64_t layer = mixed(mixed(context.layers, std::uint64_t(reinterpret_cast<std::uintptr_t>(&clip))),

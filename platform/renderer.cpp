@@ -91,7 +91,7 @@ void Renderer::findCovers(const Clip& clip, const std::optional<Matrix>& parent,
     }
     // What a layer paints is blended with its opacity or blurred into a glow.
     plain = plain && clip.alpha() >= 1 && !clip.glow() && tintOf(clip).opacity >= 1;
-    const std::optional<Matrix> world = parent ? composedTransform(*parent, clip.localMatrix()) : std::nullopt;
+    const std::optional<Matrix> world = parent ? composedTransform(*parent, clip.drawnMatrix()) : std::nullopt;
     if (plain && seen && world && axisAligned(*world)) {
         clip.forEachShape([&](const Shape& s) {
             if (s.kind == Shape::Kind::Rect && s.radius <= 0 && s.fill && opaque(*s.fill))
@@ -109,8 +109,8 @@ void Renderer::drawClip(const Clip& clip, Canvas& canvas, const std::optional<Ma
     const int order = order_++;
     canvas.save();
     if (const auto& mask = clip.mask()) canvas.clipRect(mask->x, mask->y, mask->w, mask->h);
-    canvas.transform(clip.localMatrix());
-    const std::optional<Matrix> world = parent ? composedTransform(*parent, clip.localMatrix()) : std::nullopt;
+    canvas.transform(clip.drawnMatrix());
+    const std::optional<Matrix> world = parent ? composedTransform(*parent, clip.drawnMatrix()) : std::nullopt;
     const auto& glow = clip.glow();
     const ClipTint tint = tintOf(clip);
     darken = std::max(darken, tint.darken);

@@ -85,10 +85,19 @@ std::int64_t Stage::nextFrameTime() const {
     return std::int64_t((framePasses_ + 1) * 1000000ULL / std::uint64_t(frameRate_));
 }
 
-bool Stage::framePassWanted(const std::function<bool(const Clip&)>& matters) const {
-    if (!queue_.empty() || tweens_.count() > 0 || feedback_.changesWithTime()) return true;
+std::int64_t Stage::lastFrameTime() const {
+    return std::int64_t(framePasses_ * 1000000ULL / std::uint64_t(frameRate_));
+}
+
+bool Stage::perFrameHandlersRunning() const {
     for (const auto& w : frameHandlerClips_)
         if (auto c = w.lock(); c && c->onStage_ && !c->frameHandlers_.empty()) return true;
+    return false;
+}
+
+bool Stage::framePassWanted(const std::function<bool(const Clip&)>& matters) const {
+    if (!queue_.empty() || tweens_.count() > 0 || feedback_.changesWithTime() || perFrameHandlersRunning())
+        return true;
     for (const auto& w : playing_)
         if (auto c = w.lock(); c && c->playing_ && c->onStage_ && matters(*c)) return true;
     return false;

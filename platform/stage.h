@@ -41,6 +41,9 @@ public:
     void runFrames(int count);
     std::uint64_t framePasses() const { return framePasses_; }
     std::int64_t nextFrameTime() const;
+    std::int64_t lastFrameTime() const;
+    // Whether per-frame handlers run at the frame passes (a dragged item follows the finger).
+    bool perFrameHandlersRunning() const;
     // Whether the next frame pass has anything to do that a player could see or the game
     // could hear: per-frame handlers, queued actions, tweens, touch feedback that changes
     // with time, or a playing clip that `matters` (it shows, or has frame actions to run).

@@ -1,6 +1,8 @@
-// The game in a phone's browser: the window host's loop (app/host_loop.h), driven by the
-// page's animation frames, drawn through the Canvas 2D backend at the screen's pixel
-// density, with the page's pointer, key, visibility and network events as input. The
+// The game in a phone's browser: the window host's loop (app/host_loop.h), woken by the
+// page only when something is due (a timer, a frame pass with work, an input, a page
+// event) and drawn at the next animation frame through the Canvas 2D backend at the
+// screen's pixel density, with the page's pointer, key, visibility and network events as
+// input. A still page sleeps; a dragged item is drawn at every animation frame. The
 // page's side (web/page.js) delivers those events by the functions exported below, so that
 // everything the game does in answer (opening an address above all) happens inside the
 // browser's own event handler. With ?record on the page's address the session is recorded
@@ -47,6 +49,12 @@ EM_JS(void, pagePersistRecord, (const char* name), { Module.escapeSaves.persist(
 EM_JS(void, pageSetAsideCopy, (const char* name), { Module.escapeSaves.setAside(UTF8ToString(name)); });
 // Whether the page asked for the session to be recorded (its address's ?record).
 EM_JS(int, pageRecords, (), { return Module.escapePage.records ? 1 : 0; });
+// The advertising extension's mode the page asked for (its address's ?ads): 0 unsupported,
+// 1 supported without fill, 2 with fill.
+EM_JS(int, pageAdMode, (), { return Module.escapePage.adMode; });
+// Wakes the game (escape_frame) at the first animation frame `ms` from now; below zero,
+// only input or a page event does.
+EM_JS(void, pageWakeIn, (double ms), { Module.escapePage.wakeIn(ms); });
 
 // Sounds go to Web Audio; the count is what the page-test hook's "sounds" answers.
 class CountedSound : public platform::SoundService {
@@ -101,12 +109,22 @@ private:
     int backingWidth_ = 0, backingHeight_ = 0;
 };
 
+platform::AdMode pageAdModeChosen() {
+    switch (pageAdMode()) {
+        case 0: return platform::AdMode::Unsupported;
+        case 1: return platform::AdMode::NoFill;
+        default: return platform::AdMode::Fill;
+    }
+}
+
 class BrowserHost {
 public:
     BrowserHost(const platform::Library& library, const levels::LevelCatalog& levels)
-        : session_(library, {kSavesDir, platform::AdMode::Fill, false, {}, &levels}, sound_, browser_, network_),
+        : adMode_(pageAdModeChosen()),
+          session_(library, {kSavesDir, adMode_, false, {}, &levels}, sound_, browser_, network_),
           loop_(session_, network_, hostLog_) {
         loop_.onKeepAwake([](bool on) { pageKeepAwake(on); });
+        loop_.drawBetweenPasses(true);
         // Written through at once: a closed tab must not lose the last save.
         session_.records().onFilesChanged([](const std::string& name) { pagePersistRecord(name.c_str()); });
         // Before any record is read for play: a save the last page kept only on its way out.
@@ -119,14 +137,14 @@ public:
             // Into memory, for the page to hand over; every input below is written as the
             // window writes it, and the stage moves in whole frame passes meanwhile.
             recorder_.emplace(session_, recording_,
-                              app::replayOptions(platform::AdMode::Fill, app::networkReportsUp(network_), false));
+                              app::replayOptions(adMode_, app::networkReportsUp(network_), false));
             loop_.record(&*recorder_);
         }
     }
 
     void frame() {
         if (finished_) return;
-        loop_.step(std::int64_t((emscripten_get_now() - startMs_) * 1000));
+        loop_.step(nowMicros());
         if (session_.ended()) return finish();
         const bool resized = target_.measure();
         if (loop_.present(target_, resized) && !firstFrameShown_) {
@@ -134,10 +152,12 @@ public:
             pageFirstFrame();
         }
         loop_.echoLogs();
+        sleepUntilDue();
     }
 
     void pointer(int phase, double cssX, double cssY) {
         if (finished_) return;
+        beforeInput();
         const platform::Point p = target_.toStage(cssX, cssY);
         if (phase == 0) {
             if (recorder_) recorder_->press(p);
@@ -154,6 +174,7 @@ public:
 
     void back() {
         if (finished_) return;
+        beforeInput();
         // The page's own back (leaving the page) is never the default: the game decides.
         if (recorder_) recorder_->key(platform::Key::Back);
         session_.lifecycle().key(platform::Key::Back);
@@ -162,6 +183,7 @@ public:
 
     void visible(bool shown) {
         if (finished_) return;
+        beforeInput();
         platform::Lifecycle& lifecycle = session_.lifecycle();
         if (!shown) {
             // Once per absence; and a full-screen ad that holds the application in the
@@ -180,7 +202,12 @@ public:
         afterInput();
     }
 
-    void online(bool up) { network_.reportOnline(up); }
+    void online(bool up) {
+        if (finished_) return;
+        network_.reportOnline(up);
+        // The game hears of it at the next step.
+        pageWakeIn(0);
+    }
 
     std::string query(const std::string& line) {
         static const std::vector<std::string> noEarlierLog;
@@ -211,9 +238,22 @@ public:
     }
 
 private:
+    std::int64_t nowMicros() const { return std::int64_t((emscripten_get_now() - startMs_) * 1000); }
+
+    // The stage may have slept through frame passes with nothing to show: it catches up to
+    // now first, so that the input lands when it came, as in the window.
+    void beforeInput() { loop_.step(nowMicros()); }
+
     // What input changed shows at the next animation frame; an ending shows at once.
     void afterInput() {
-        if (session_.ended()) finish();
+        if (session_.ended()) return finish();
+        pageWakeIn(0);
+    }
+
+    void sleepUntilDue() {
+        const std::int64_t due = loop_.nextDueRealMicros();
+        if (due == app::HostLoop::kNothingDue) return pageWakeIn(-1);
+        pageWakeIn(std::max<double>(0, double(due - nowMicros()) / 1000.0));
     }
 
     void finish() {
@@ -221,11 +261,12 @@ private:
         finished_ = true;
         if (recorder_) recorder_->finish();
         loop_.echoLogs();
-        emscripten_cancel_main_loop();
+        pageWakeIn(-1);
         pageKeepAwake(false);
         pageEnded();
     }
 
+    platform::AdMode adMode_;
     CountedSound sound_;
     platform::WebBrowser browser_;
     platform::WebNetwork network_;
@@ -274,6 +315,9 @@ bool loadContent(platform::Library& library, levels::LevelCatalog& levels, std::
 
 extern "C" {
 
+EMSCRIPTEN_KEEPALIVE void escape_frame() {
+    if (gHost) gHost->frame();
+}
 EMSCRIPTEN_KEEPALIVE void escape_pointer(int phase, double cssX, double cssY) {
     if (gHost) gHost->pointer(phase, cssX, cssY);
 }
@@ -311,7 +355,7 @@ int main() {
         return 1;
     }
     gHost = new BrowserHost(*gLibrary, *gLevels);
-    // Drawn at the browser's animation frames; the page is left to the browser in between.
-    emscripten_set_main_loop([] { gHost->frame(); }, 0, false);
+    // The first frame at the first animation frame; each frame asks for the next wake.
+    pageWakeIn(0);
     return 0;
 }

@@ -100,13 +100,22 @@ function resolveRequest(base, request) {
 
 // Serves ROOT on HOST:PORT (port 0: a free one). Options: cacheControl, the header every file
 // is sent with ("no-cache": each use revalidated by its ETag). Resolves to { url, close(),
-// bytesSent() }, the last counting every byte written to every connection, headers included.
+// bytesSent(), requests() }: bytesSent counts every byte written to every connection, headers
+// included; requests gives how many requests came for each path, by the path asked for.
 function serveSite(root, { port = 0, host = "127.0.0.1", cacheControl = "no-cache" } = {}) {
   const base = fs.realpathSync(root);
   if (!fs.existsSync(path.join(base, "index.html"))) throw new Error(`no site at ${root}: run make web`);
   const sockets = new Set();
   let closedBytes = 0;
+  const requestCounts = new Map();
   const server = http.createServer((request, response) => {
+    let asked = request.url;
+    try {
+      asked = new URL(request.url, "http://localhost").pathname;
+    } catch (error) {
+      // counted as it came; resolveRequest answers it
+    }
+    requestCounts.set(asked, (requestCounts.get(asked) || 0) + 1);
     const found = resolveRequest(base, request);
     if (found.redirect) {
       response.writeHead(301, { Location: found.redirect }).end();
@@ -170,6 +179,7 @@ function serveSite(root, { port = 0, host = "127.0.0.1", cacheControl = "no-cach
       resolve({
         url: `http://${address.family === "IPv6" ? `[${address.address}]` : address.address}:${address.port}/`,
         bytesSent: () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, closedBytes),
+        requests: () => Object.fromEntries(requestCounts),
         close: () =>
           new Promise((done) => {
             server.close(done);

@@ -1,5 +1,5 @@
 # Completes build-web/site around the module: the page's own files, the icons, then sw.js
-# with the list of every file and a hash of their contents, so that a new build installs a
+# with the list of every file and its contents' hash, a hash of them all, so that a new build installs a
 # new cache and an unchanged one keeps the cache it has; last, a brotli and a gzip copy of
 # each file beside it (the subset fonts are written into fonts/ by the build itself).
 foreach(file index.html play_lock.js page.js page.css manifest.webmanifest)
@@ -29,16 +29,20 @@ list(REMOVE_ITEM files sw.js)
 # who is online anyway, as play pauses without a connection.
 list(FILTER files EXCLUDE REGEX "^walkthroughs/")
 list(SORT files)
+# Each with the SHA-256 of its contents, by which the worker knows a copy of this build.
 set(listing "")
 set(hashes "")
 foreach(file ${files})
   file(SHA256 ${SITE}/${file} hash)
   string(APPEND hashes "${file} ${hash}\n")
-  string(APPEND listing "  \"${file}\",\n")
+  string(APPEND listing "  { \"url\": \"${file}\", \"sha256\": \"${hash}\" },\n")
+  if(file STREQUAL "index.html")
+    set(page_hash ${hash})
+  endif()
 endforeach()
 string(SHA256 site_hash "${hashes}")
 string(SUBSTRING ${site_hash} 0 16 SITE_HASH)
-set(SITE_FILES "[\n  \"./\",\n${listing}]")
+set(SITE_FILES "[\n  { \"url\": \"./\", \"sha256\": \"${page_hash}\" },\n${listing}]")
 string(REPLACE ",\n]" "\n]" SITE_FILES "${SITE_FILES}")
 configure_file(${SOURCE}/sw.js.in ${SITE}/sw.js @ONLY)
 

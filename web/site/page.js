@@ -4,7 +4,11 @@
 // not being kept, keeps the screen awake when the game asks, and offers page tests
 // window.escapeRoom.query(TEXT) and window.escapeRoom.rect(PATH). Opened with ?record, the
 // game records the session and the page hands it over: window.escapeRoom.recording() and a
-// "Save recording" button below the stage, which downloads it.
+// "Save recording" button below the stage, which downloads it. ?ads=unsupported|nofill|fill
+// chooses the simulated advertising extension's mode, as the runner's --ads does (fill when
+// not given). The game sleeps until it asks to be woken (wakeIn) or an input comes; the
+// service worker is registered once the first frame shows and fills its offline copy from
+// what the page has loaded.
 // Plain JavaScript, loaded before the module (game.js), which reads Module from here.
 (function () {
   "use strict";
@@ -14,7 +18,15 @@
   var pointerId = null;   // the one pointer the stage listens to: the first one down
   var wakeLock = null;
   var wantAwake = false;
-  var recording = new URLSearchParams(location.search).has("record");
+  var address = new URLSearchParams(location.search);
+  var recording = address.has("record");
+  var AD_MODES = { unsupported: 0, nofill: 1, fill: 2 };
+  var adMode = AD_MODES.fill;
+  if (address.has("ads")) {
+    var asked = address.get("ads");
+    if (Object.prototype.hasOwnProperty.call(AD_MODES, asked)) adMode = AD_MODES[asked];
+    else console.warn("escape-room: ?ads=" + asked + " is not unsupported, nofill or fill; ads fill as usual");
+  }
   // Set by the tab that stood aside for another and is asked to play again: it reloads, to
   // start from what the other tab saved, and asks for the game at once.
   var TAKE_OVER = "escape-room.take-over";
@@ -34,6 +46,45 @@
 
   function byId(id) { return document.getElementById(id); }
   function show(id, on) { byId(id).classList.toggle("hidden", !on); }
+
+  // The game's wake-ups: at most one pending, at an animation frame so that what it draws
+  // shows at once; a timer first when the game is due later.
+  var wakeTimer = null;
+  var wakeFrame = null;
+  var frameCalls = 0;
+  function runFrame() {
+    wakeFrame = null;
+    frameCalls++;
+    Module._escape_frame();
+  }
+  function wakeIn(ms) {
+    if (wakeTimer !== null) clearTimeout(wakeTimer);
+    wakeTimer = null;
+    if (ms < 0) {
+      if (wakeFrame !== null) cancelAnimationFrame(wakeFrame);
+      wakeFrame = null;
+      return;
+    }
+    if (ms <= 0) {
+      if (wakeFrame === null) wakeFrame = requestAnimationFrame(runFrame);
+      return;
+    }
+    if (wakeFrame !== null) cancelAnimationFrame(wakeFrame);
+    wakeFrame = null;
+    wakeTimer = setTimeout(function () {
+      wakeTimer = null;
+      if (wakeFrame === null) wakeFrame = requestAnimationFrame(runFrame);
+    }, ms);
+  }
+
+  // The offline copy: the worker fills its cache from the HTTP cache, with what this page
+  // loaded before its first frame, so no file comes down twice.
+  function registerWorker() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.register("sw.js").catch(function (error) {
+      console.warn("escape-room: no offline copy: " + error);
+    });
+  }
 
   function call(name, types, args) {
     if (!running) return;
@@ -219,18 +270,23 @@
       return !!(Module.escapeSaves && Module.escapeSaves.pending());
     },
     // Whether the game is deactivated by the page (hidden, upright, another tab's).
-    deactivated: function () { return !reportedActive; }
+    deactivated: function () { return !reportedActive; },
+    // How many times the game has been woken to step and draw.
+    frameCalls: function () { return frameCalls; }
   };
 
   window.Module = {
     // What the module calls on the page (EM_JS in browser_host.cpp).
     escapePage: {
       records: recording,
+      adMode: adMode,
+      wakeIn: wakeIn,
       playing: playing,
       savesFailing: showSavesNotice,
       firstFrame: function () {
         window.escapeRoom.firstFrameMs = performance.now();
         show("loading", false);
+        registerWorker();
       },
       ended: function () {
         window.escapeRoom.ended = true;
@@ -295,11 +351,6 @@
     var again = byId("again"), armed = false;
     again.addEventListener("pointerdown", function () { armed = true; });
     again.addEventListener("click", function () { if (armed) location.reload(); });
-    if ("serviceWorker" in navigator) {
-      navigator.serviceWorker.register("sw.js").catch(function (error) {
-        console.warn("escape-room: no offline copy: " + error);
-      });
-    }
   }
 
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", start);
