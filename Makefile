@@ -76,10 +76,12 @@ node_modules/.package-lock.json: package.json package-lock.json | deps
 	npm ci --no-audit --no-fund
 
 # The busiest screen's frame time in headless Chromium, with and without 4x CPU throttling;
+# the wake-ups and main-thread time of still screens and the pictures shown while dragging;
 # then a phone's first and second visit over 4G and slow 3G (bytes moved, first frame) and
 # the renderer's memory after a minute of play in rooms 1 and 3.
 bench-web: web node_modules/.package-lock.json
 	node bench/web/frame-time.js $(WEB_DIR)/site
+	node bench/web/still-screens.js $(WEB_DIR)/site
 	node bench/web/first-visit.js $(WEB_DIR)/site
 
 # The site on the loopback address, each file sent as its brotli or gzip copy when the

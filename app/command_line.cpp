@@ -10,7 +10,8 @@ namespace app {
 
 std::string usage() {
     return "usage: escape-room [--script FILE] [--record FILE] [--data-dir DIR] [--ads unsupported|nofill|fill]\n"
-           "                   [--network up|down] [--scale N] [--assets DIR] [--bare] [--help]\n"
+           "                   [--network up|down] [--scale N] [--keep-shape|--stretch] [--assets DIR]\n"
+           "                   [--bare] [--help]\n"
            "                   [--analyse-level N [--chart FILE.dot]] [--frames-to FILE|-] [--shots-dir DIR]\n"
            "  Without --script the game opens in a window. With --script it plays the scenario\n"
            "  headless on a virtual clock and prints its checks.\n"
@@ -19,6 +20,8 @@ std::string usage() {
            "  --ads MODE      the simulated advertising at start (default fill)\n"
            "  --network MODE  whether a connection is reported at start (default up)\n"
            "  --scale N       initial window size, N times 800 by 480 (default 1)\n"
+           "  --keep-shape    draw the stage at its own shape, bars beside it, from now on\n"
+           "  --stretch       stretch the stage over the whole window, from now on (the default)\n"
            "  --assets DIR    content directory (default: the game's assets)\n"
            "  --bare          run the content's Root symbol without the game (runtime tests)\n"
            "  --analyse-level N  play level N headless from every reachable state and report dead ends\n"
@@ -93,6 +96,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         ->each([](const std::string& v) {
             if (v != "up" && v != "down") refuse("--network takes up or down");
         });
+    auto* keepShape = cli.add_flag("--keep-shape");
+    auto* stretch = cli.add_flag("--stretch");
     cli.add_option("--scale", cl.scale)->each(
         [](const std::string& v) { takeWholeNumber(v, 1, 8, "--scale takes a whole number from 1 to 8"); });
 
@@ -109,6 +114,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     cl.assetsGiven = assets->count() > 0;
+    if (keepShape->count() > 0 && stretch->count() > 0) {
+        error = "--keep-shape and --stretch are two ways of drawing the stage: choose one";
+        return std::nullopt;
+    }
+    if (keepShape->count() > 0) cl.keepShape = true;
+    if (stretch->count() > 0) cl.keepShape = false;
     if (auto extra = cli.remaining(); !extra.empty()) {
         error = "unknown option " + extra.front();
         return std::nullopt;

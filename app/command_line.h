@@ -24,6 +24,9 @@ struct CommandLine {
     bool networkUp = true;
     bool bare = false;
     int scale = 1;
+    // The window's stage at its own shape between bars (true) or stretched over the window
+    // (false); none: as the window last kept it.
+    std::optional<bool> keepShape;
     bool help = false;
 };
 

@@ -79,12 +79,13 @@ bool HostLoop::framesDue() const {
         [this](const platform::Clip& clip) { return clip.hasFrameActions() || painter_.shows(clip); });
 }
 
-std::int64_t HostLoop::nextDueRealMicros() const {
+std::int64_t HostLoop::nextDueRealMicros(std::int64_t gatherMicros) const {
     platform::Stage& stage = session_.stage();
     // Recorded, every input waits for a frame pass, and so does a timer.
     if (recorder_) return clock_.realTimeOf(stage.nextFrameTime());
     if (drawBetweenPasses_ && drag_.following(session_)) return clock_.realTimeOf(stage.nowMicros());
     std::optional<std::int64_t> due = stage.timers().nextDue();
+    if (due && gatherMicros > 0) due = stage.timers().lastDueBy(*due + gatherMicros);
     if (framesDue()) due = std::min(due.value_or(kNothingDue), stage.nextFrameTime());
     return due ? clock_.realTimeOf(*due) : kNothingDue;
 }

@@ -60,8 +60,10 @@ public:
     // The real time at which the stage next has something to do: a timer, or a frame pass
     // while one has work (a clip that shows plays, a per-frame handler, a tween, a ripple,
     // screens left to warm). kNothingDue when only input or the host's events can wake it.
+    // Timers due within `gatherMicros` of the first are run at one wake, at the last of
+    // them: a host whose pictures show at the next display frame anyway loses nothing.
     static constexpr std::int64_t kNothingDue = INT64_MAX;
-    std::int64_t nextDueRealMicros() const;
+    std::int64_t nextDueRealMicros(std::int64_t gatherMicros = 0) const;
     bool ended() const { return session_.ended(); }
 
 private:

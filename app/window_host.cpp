@@ -21,6 +21,7 @@
 #include "app/window_picture.h"
 #include "app/window_presenter.h"
 #include "app/window_recording.h"
+#include "app/window_settings.h"
 #include "platform/cairo_canvas.h"
 #include "platform/fixed_network.h"
 #include "platform/linux_network.h"
@@ -131,12 +132,12 @@ private:
 // The window's pictures, drawn at the window's resolution where they changed, then shown.
 class WindowTarget : public PictureTarget {
 public:
-    explicit WindowTarget(WindowPresenter& presenter) : presenter_(presenter) {}
+    WindowTarget(WindowPresenter& presenter, platform::StageShape shape) : presenter_(presenter), shape_(shape) {}
     bool pictureLost() const override { return presenter_.canvasFresh(); }
     platform::Canvas& beginPicture(const std::vector<platform::Rect>& regions) override {
         canvas_ = presenter_.canvas();
         if (!canvas_) return nowhere_;
-        changed_ = beginWindowPicture(*canvas_, regions);
+        changed_ = beginWindowPicture(*canvas_, regions, shape_);
         return *canvas_;
     }
     void endPicture() override {
@@ -145,6 +146,7 @@ public:
 
 private:
     WindowPresenter& presenter_;
+    platform::StageShape shape_;
     platform::CairoCanvas* canvas_ = nullptr;
     std::vector<platform::PixelRect> changed_;
     // Where a picture goes while the window has no pixels to draw into.
@@ -154,9 +156,10 @@ private:
 class WindowLoop {
 public:
     WindowLoop(Session& session, WindowPresenter& presenter, platform::NetworkService& network,
-               const platform::DebugLog& hostLog, SessionRecorder* recorder, WindowRecording* recording)
-        : session_(session), presenter_(presenter), loop_(session, network, hostLog), input_(session, presenter),
-          target_(presenter), recorder_(recorder), recording_(recording) {
+               const platform::DebugLog& hostLog, SessionRecorder* recorder, WindowRecording* recording,
+               platform::StageShape shape)
+        : session_(session), presenter_(presenter), loop_(session, network, hostLog), input_(session, presenter, shape),
+          target_(presenter, shape), recorder_(recorder), recording_(recording) {
         loop_.echoGameLog(debugLogWanted());
         loop_.record(recorder);
         input_.record(recorder);
@@ -283,6 +286,10 @@ int runWindowed(const platform::Library& library, const levels::LevelCatalog& le
     platform::SdlBrowser browser(&hostLog, ESCAPE_PAGES_DIR);  // the pages `make walkthroughs` writes
     std::unique_ptr<platform::NetworkService> network = makeNetwork(options.networkUp);
     SessionOptions sessionOptions{dataDirectory(options), options.adMode, options.bare, {}, &levels};
+    std::optional<platform::StageShape> askedShape;
+    if (options.keepShape)
+        askedShape = *options.keepShape ? platform::StageShape::Kept : platform::StageShape::Stretched;
+    const platform::StageShape shape = windowStageShape(sessionOptions.dataDir, askedShape);
     Session session(library, sessionOptions, sound, browser, *network);
     session.start();
     std::optional<SessionRecorder> recorder;
@@ -290,7 +297,8 @@ int runWindowed(const platform::Library& library, const levels::LevelCatalog& le
         recorder.emplace(session, recording->stream(),
                          replayOptions(options.adMode, networkReportsUp(*network), options.bare));
     const bool recordedWhole =
-        WindowLoop(session, *presenter, *network, hostLog, recorder ? &*recorder : nullptr, recording ? &*recording : nullptr)
+        WindowLoop(session, *presenter, *network, hostLog, recorder ? &*recorder : nullptr,
+                   recording ? &*recording : nullptr, shape)
             .run();
     return recordedWhole ? 0 : 1;
 }

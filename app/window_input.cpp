@@ -31,8 +31,7 @@ bool WindowInput::takeRepaintRequest() {
 
 platform::Point WindowInput::toStage(double windowX, double windowY) const {
     WindowSize size = presenter_.size();
-    platform::Point p = platform::windowToStage(windowX, windowY, size.width, size.height);
-    return {p.x, p.y};
+    return platform::windowToStage(windowX, windowY, platform::stageFrame(size.width, size.height, shape_));
 }
 
 void WindowInput::mouseButton(const SDL_MouseButtonEvent& button) {

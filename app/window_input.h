@@ -9,12 +9,15 @@
 #include "app/session.h"
 #include "app/session_recorder.h"
 #include "app/window_presenter.h"
+#include "platform/window_mapping.h"
 
 namespace app {
 
 class WindowInput {
 public:
-    WindowInput(Session& session, const WindowPresenter& presenter) : session_(session), presenter_(presenter) {}
+    WindowInput(Session& session, const WindowPresenter& presenter,
+                platform::StageShape shape = platform::StageShape::Stretched)
+        : session_(session), presenter_(presenter), shape_(shape) {}
 
     void handle(const SDL_Event& event);
 
@@ -43,6 +46,7 @@ private:
 
     Session& session_;
     const WindowPresenter& presenter_;
+    platform::StageShape shape_;
     std::optional<platform::Point> mouse_;
     std::optional<SDL_FingerID> finger_;  // the one finger that acts as the pointer
     bool deactivated_ = false;            // by this window, as opposed to by an ad card

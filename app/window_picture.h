@@ -12,9 +12,11 @@
 namespace app {
 
 // Readies `canvas` for a picture in which `regions` (stage rectangles) changed: cleared to
-// black and clipped to the pixels covering them, and mapped to the stage. Returns those
-// pixels, the ones to show.
+// black and clipped to the pixels covering them, and mapped to the stage, stretched over
+// the canvas or keeping its shape between black bars. Returns those pixels, the ones to
+// show; a picture of the whole stage shows the bars too.
 std::vector<platform::PixelRect> beginWindowPicture(platform::CairoCanvas& canvas,
-                                                    const std::vector<platform::Rect>& regions);
+                                                    const std::vector<platform::Rect>& regions,
+                                                    platform::StageShape shape = platform::StageShape::Stretched);
 
 }  // namespace app

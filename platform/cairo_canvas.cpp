@@ -294,8 +294,9 @@ void CairoCanvas::clearRegions(const Color& color, const std::vector<PixelRect>&
     cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
 }
 
-void CairoCanvas::mapStage(double scaleX, double scaleY) {
+void CairoCanvas::mapStage(double scaleX, double scaleY, double offsetX, double offsetY) {
     if (!finite(scaleX) || !finite(scaleY) || scaleX <= 0 || scaleY <= 0) return;
+    if (finite(offsetX) && finite(offsetY)) cairo_translate(cr_, offsetX, offsetY);
     cairo_scale(cr_, scaleX, scaleY);
     stageScaleX_ *= scaleX;
     stageScaleY_ *= scaleY;

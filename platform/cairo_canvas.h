@@ -44,8 +44,8 @@ public:
     void clearRegions(const Color& color, const std::vector<PixelRect>& regions);
     // Maps the stage onto the surface, each axis scaled on its own: what follows is drawn in
     // stage units, and a glow's radii, which are stage units, grow with the scale. Until the
-    // next clear.
-    void mapStage(double scaleX, double scaleY);
+    // next clear. The stage's top left lands at (offsetX, offsetY) device pixels.
+    void mapStage(double scaleX, double scaleY, double offsetX = 0, double offsetY = 0);
     bool writePng(const std::string& path);
     // The picture as the bytes of a PNG file; none when Cairo could not encode it.
     std::optional<std::string> png();

@@ -55,6 +55,14 @@ std::optional<std::int64_t> Scheduler::nextDue() {
     return std::nullopt;
 }
 
+std::optional<std::int64_t> Scheduler::lastDueBy(std::int64_t latest) {
+    dropDead();
+    std::optional<std::int64_t> last;
+    for (const Timer& t : timers_)
+        if (!t.cancelled && t.due <= latest && (!last || t.due > *last)) last = t.due;
+    return last;
+}
+
 Scheduler::Due Scheduler::takeDue(std::int64_t now) {
     Timer* t = earliest();
     if (!t || t->due > now) return {};

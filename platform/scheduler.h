@@ -22,6 +22,9 @@ public:
 
     // Due time (microseconds) of the earliest live timer.
     std::optional<std::int64_t> nextDue();
+    // The latest due time among the live timers due by `latest`, none if none is: a host
+    // waking once for a close group of timers.
+    std::optional<std::int64_t> lastDueBy(std::int64_t latest);
     // A timer taken for running: its callback is shared, so taking an interval's turn
     // copies nothing; the owner may be dropped by an earlier callback of the same instant.
     struct Due {

@@ -36,6 +36,7 @@
 namespace {
 
 constexpr const char* kCanvasSelector = "#stage";
+constexpr std::int64_t kDisplayFrameMicros = 16667;
 // Filled from IndexedDB by web/saves.js before the game starts, and copied back record by
 // record; beside it, the copies that the page kept of saves IndexedDB may not hold yet.
 constexpr const char* kSavesDir = "/saves";
@@ -147,9 +148,10 @@ public:
         loop_.step(nowMicros());
         if (session_.ended()) return finish();
         const bool resized = target_.measure();
-        if (loop_.present(target_, resized) && !firstFrameShown_) {
+        if (loop_.present(target_, resized)) {
+            ++picturesShown_;
+            if (!firstFrameShown_) pageFirstFrame();
             firstFrameShown_ = true;
-            pageFirstFrame();
         }
         loop_.echoLogs();
         sleepUntilDue();
@@ -229,6 +231,9 @@ public:
         return recording_.str();
     }
 
+    // How many pictures have been drawn: what the page-test hook's framesShown answers.
+    int picturesShown() const { return picturesShown_; }
+
     // The clip's bounds on the stage, in stage units; null when there is no such clip.
     std::string stageRect(const std::string& path) {
         platform::Clip* clip = app::findClip(session_, path);
@@ -251,7 +256,8 @@ private:
     }
 
     void sleepUntilDue() {
-        const std::int64_t due = loop_.nextDueRealMicros();
+        // What runs shows at the next animation frame: timers that close together wake once.
+        const std::int64_t due = loop_.nextDueRealMicros(kDisplayFrameMicros);
         if (due == app::HostLoop::kNothingDue) return pageWakeIn(-1);
         pageWakeIn(std::max<double>(0, double(due - nowMicros()) / 1000.0));
     }
@@ -278,6 +284,7 @@ private:
     std::optional<app::SessionRecorder> recorder_;
     double startMs_ = emscripten_get_now();
     bool firstFrameShown_ = false;
+    int picturesShown_ = 0;
     bool deactivated_ = false;
     bool finished_ = false;
 };
@@ -338,6 +345,7 @@ EMSCRIPTEN_KEEPALIVE const char* escape_recording() {
     gAnswer = gHost ? gHost->recording() : "";
     return gAnswer.c_str();
 }
+EMSCRIPTEN_KEEPALIVE int escape_pictures_shown() { return gHost ? gHost->picturesShown() : 0; }
 EMSCRIPTEN_KEEPALIVE const char* escape_stage_rect(const char* path) {
     gAnswer = gHost ? gHost->stageRect(path) : "null";
     return gAnswer.c_str();

@@ -202,6 +202,7 @@ TEST(CommandLineTest, BadValuesAreRefusedWithTheOptionNamed) {
         {{"--script", "a.scn", "--shots-dir", ""}, "--shots-dir needs a path, not an empty value"},
         {{"--assets", ""}, "--assets needs a path, not an empty value"},
         {{"--compile-content", ""}, "--compile-content needs a path, not an empty value"},
+        {{"--keep-shape", "--stretch"}, "--keep-shape and --stretch are two ways of drawing the stage: choose one"},
         // Shots are a scenario's.
         {{"--shots-dir", "pictures"}, "--shots-dir is where a scenario's shots are written: it goes with --script"},
     };
@@ -220,6 +221,14 @@ TEST(CommandLineTest, GoodValuesAreTaken) {
     EXPECT_EQ(cl->scale, 8);
     EXPECT_EQ(cl->adMode, platform::AdMode::NoFill);
     EXPECT_FALSE(cl->networkUp);
+    EXPECT_FALSE(cl->keepShape.has_value());  // as the window last kept it
+
+    cl = app::parseCommandLine({"--keep-shape"}, error);
+    ASSERT_TRUE(cl.has_value()) << error;
+    EXPECT_EQ(cl->keepShape, true);
+    cl = app::parseCommandLine({"--stretch"}, error);
+    ASSERT_TRUE(cl.has_value()) << error;
+    EXPECT_EQ(cl->keepShape, false);
 }
 
 TEST(CommandLineTest, PathsAndFlagsAreTakenWhole) {

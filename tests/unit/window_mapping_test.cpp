@@ -37,6 +37,38 @@ TEST(WindowToStageTest, StretchesEachAxisToTheWindow) {
     }
 }
 
+TEST(WindowToStageTest, KeptAtItsShapeTheStageIsCentredBetweenBars) {
+    const MappingCase cases[] = {
+        {"a wide phone: bars at the sides, left edge", 202, 0, 1754, 810, 0, 0},
+        {"a wide phone: centre", 877, 405, 1754, 810, 400, 240},
+        {"a wide phone: right edge", 1552, 810, 1754, 810, 800, 480},
+        {"on the left bar", 100, 405, 1754, 810, -102 * 480.0 / 810, 240},
+        {"a tall window: bars above and below", 400, 60, 800, 600, 400, 0},
+        {"the stage's own shape: no bars", 800, 480, 1600, 960, 400, 240},
+    };
+    for (const MappingCase& c : cases) {
+        const Point p = windowToStage(c.wx, c.wy, stageFrame(c.windowW, c.windowH, StageShape::Kept));
+        EXPECT_NEAR(p.x, c.stageX, 1e-9) << c.what;
+        EXPECT_NEAR(p.y, c.stageY, 1e-9) << c.what;
+    }
+    // Stretched, the frame maps as the plain scale does.
+    const Point p = windowToStage(1000, 300, stageFrame(1754, 810, StageShape::Stretched));
+    const Point q = windowToStage(1000, 300, 1754, 810);
+    EXPECT_NEAR(p.x, q.x, 1e-9);
+    EXPECT_NEAR(p.y, q.y, 1e-9);
+}
+
+TEST(StageToWindowPixelsTest, KeptAtItsShapeOnlyTheStagesPixelsAreRepainted) {
+    const StageFrame frame = stageFrame(1754, 810, StageShape::Kept);  // 1350 wide from x 202
+    const std::vector<PixelRect> whole = stageToWindowPixels({{0, 0, 800, 480}}, 1754, 810, frame);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0], (PixelRect{202, 0, 1552, 810}));
+    // A rectangle of the stage lands beside the bar, shifted and scaled.
+    const std::vector<PixelRect> small = stageToWindowPixels({{100, 100, 10, 10}}, 1754, 810, frame);
+    ASSERT_EQ(small.size(), 1u);
+    EXPECT_EQ(small[0], (PixelRect{202 + 168 - 1, 168 - 1, 202 + 186 + 1, 186 + 1}));
+}
+
 TEST(WindowToStageTest, UsesTheGivenStageSize) {
     const Point p = windowToStage(300, 100, 600, 400, 1000, 200);
     EXPECT_DOUBLE_EQ(p.x, 500);

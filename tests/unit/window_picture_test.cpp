@@ -91,6 +91,31 @@ TEST_P(WindowPictureTest, DrawnAtTheWindowsSizeItIsTheStagePicture) {
                 << "at scale " << scale;
         }
     }
+
+    // Kept at its shape in a wider window, the same picture stands between black bars.
+    app::FramePainter painter;
+    const int bar = 100;
+    platform::CairoCanvas wide(platform::Stage::kWidth + 2 * bar, platform::Stage::kHeight);
+    const auto shown = app::beginWindowPicture(wide, painter.damage(runner.session(), false), platform::StageShape::Kept);
+    painter.draw(runner.session(), wide);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (platform::PixelRect{0, 0, wide.width(), wide.height()})) << "the bars are shown too";
+    long differing = 0, litBars = 0;
+    for (int y = 0; y < wide.height(); ++y) {
+        const unsigned char* row = wide.pixels() + std::size_t(y) * wide.stride();
+        const unsigned char* own = stage.pixels() + std::size_t(y) * stage.stride();
+        for (int x = 0; x < wide.width(); ++x) {
+            const unsigned char* px = row + x * 4;
+            if (x < bar || x >= bar + platform::Stage::kWidth)
+                litBars += (px[0] | px[1] | px[2]) != 0;
+            else
+                differing += std::memcmp(px, own + (x - bar) * 4, 4) != 0;
+        }
+    }
+    EXPECT_EQ(litBars, 0);
+    // A glow at the stage's edge blurs over a canvas that goes on beyond it: a few pixels
+    // there may shade a level apart; nothing may move.
+    EXPECT_LT(differing, platform::Stage::kWidth * platform::Stage::kHeight / 10000);
 }
 
 // A glow's radii are stage units: drawn at twice the size it reaches twice as many pixels.

@@ -2,7 +2,7 @@
 // escape_* functions of web/browser_host.cpp), shows the loading, turn-your-phone, ended
 // and failure states, lets one tab play at a time (play_lock.js), says when saved games are
 // not being kept, keeps the screen awake when the game asks, and offers page tests
-// window.escapeRoom.query(TEXT) and window.escapeRoom.rect(PATH). Opened with ?record, the
+// window.escapeRoom.query(TEXT), rect(PATH), frameCalls() and framesShown(). Opened with ?record, the
 // game records the session and the page hands it over: window.escapeRoom.recording() and a
 // "Save recording" button below the stage, which downloads it. ?ads=unsupported|nofill|fill
 // chooses the simulated advertising extension's mode, as the runner's --ads does (fill when
@@ -75,6 +75,35 @@
       wakeTimer = null;
       if (wakeFrame === null) wakeFrame = requestAnimationFrame(runFrame);
     }, ms);
+  }
+
+  function wakeNow() {
+    if (running) wakeIn(0);
+  }
+
+  // The stage stretched over the whole screen, as authored for, or kept at its own shape
+  // between black bars: the player's choice, kept in the browser's storage. The canvas
+  // itself takes the stage's place, so touch, the test hook's rect and the picture's
+  // backing store all follow it.
+  var KEEP_SHAPE = "escape-room.keep-shape";
+  function showShape(keep) {
+    document.body.classList.toggle("keep-shape", keep);
+    var button = byId("shape");
+    button.setAttribute("aria-pressed", keep ? "true" : "false");
+    button.title = keep ? "Stretch the picture to the screen" : "Keep the picture's shape";
+    wakeNow();
+  }
+  function keptShape() {
+    try { return localStorage.getItem(KEEP_SHAPE) === "1"; } catch (error) { return false; }
+  }
+  function toggleShape() {
+    var keep = !document.body.classList.contains("keep-shape");
+    try {
+      if (keep) localStorage.setItem(KEEP_SHAPE, "1"); else localStorage.removeItem(KEEP_SHAPE);
+    } catch (error) {
+      // Kept for this visit only.
+    }
+    showShape(keep);
   }
 
   // The offline copy: the worker fills its cache from the HTTP cache, with what this page
@@ -271,8 +300,11 @@
     },
     // Whether the game is deactivated by the page (hidden, upright, another tab's).
     deactivated: function () { return !reportedActive; },
-    // How many times the game has been woken to step and draw.
-    frameCalls: function () { return frameCalls; }
+    // How many times the game has been woken to step and draw, and how many pictures it drew.
+    frameCalls: function () { return frameCalls; },
+    framesShown: function () {
+      return running ? Module.ccall("escape_pictures_shown", "number", [], []) : 0;
+    }
   };
 
   window.Module = {
@@ -314,6 +346,8 @@
 
   function start() {
     canvas = byId("stage");
+    showShape(keptShape());
+    byId("shape").addEventListener("click", toggleShape);
     if (recording) {
       document.body.classList.add("recording");
       show("recorder", true);
@@ -324,6 +358,10 @@
     canvas.addEventListener("pointerup", onPointerUp);
     canvas.addEventListener("pointercancel", onPointerUp);
     canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
+    // What the browser changed of the canvas (its size, its lost pixels) shows at once,
+    // though the game sleeps.
+    canvas.addEventListener("contextrestored", wakeNow);
+    window.addEventListener("resize", wakeNow);
     // Safari's pinch zoom ignores the viewport's user-scalable=no.
     document.addEventListener("gesturestart", function (event) { event.preventDefault(); });
     document.addEventListener("touchmove", function (event) {
