@@ -606,7 +606,10 @@ void WebCanvas::drawCached(std::uint64_t key, double x, double y, double w, doub
     }
     auto found = cacheIndex_.find(spot->key);
     if (found == cacheIndex_.end()) {
-        if (double(w * m.a) * double(h * m.d) > double(budgetPixels_)) {
+        // A picture larger than the screen (a wall strip reaching past it) would hold mostly
+        // pixels never shown, and push out what is: drawn in place, only where the frame
+        // repaints.
+        if (!keepable(*spot)) {
             draw(*this);
             return;
         }
@@ -635,8 +638,8 @@ Canvas::Keeping WebCanvas::keepPicture(std::uint64_t key, const Matrix& deviceMa
         found->second->lastFrame = shown;
         return Keeping::Kept;
     }
+    if (!keepable(*spot)) return Keeping::NotKept;
     const std::size_t pixels = std::size_t(spot->width) * std::size_t(spot->height);
-    if (pixels > budgetPixels_) return Keeping::NotKept;
     while (heldPixels() + pixels > budgetPixels_ && !cache_.empty() && cache_.back().lastFrame != shown)
         dropLeastRecentPicture();
     const bool room = heldPixels() + pixels <= budgetPixels_;
@@ -644,6 +647,11 @@ Canvas::Keeping WebCanvas::keepPicture(std::uint64_t key, const Matrix& deviceMa
     escape_canvas_run(handle_, commands_.data(), static_cast<int>(commands_.size()));
     commands_.clear();
     return room ? Keeping::Kept : Keeping::NoRoom;
+}
+
+bool WebCanvas::keepable(const PictureSpot& spot) const {
+    const std::size_t pixels = std::size_t(spot.width) * std::size_t(spot.height);
+    return pixels <= budgetPixels_ && pixels <= std::size_t(backingWidth_) * std::size_t(backingHeight_);
 }
 
 void WebCanvas::evictPictures() {

@@ -70,7 +70,8 @@ public:
     void endLayer(double alpha, const Glow* glow) override;
 
     // Pictures are kept while the transform has no rotation or skew (the stage's usual
-    // case, at the frame's scale), under their key, scale and sub-pixel position. Kept
+    // case, at the frame's scale), under their key, scale and sub-pixel position, when they
+    // are no larger than the page's canvas (what could be shown of them). Kept
     // pictures, kept glows and the layers' canvases together stay within budgetPixels(),
     // the window's rule, the least recently used picture going first.
     void drawCached(std::uint64_t key, double x, double y, double w, double h,
@@ -142,6 +143,9 @@ private:
     };
     static std::optional<PictureSpot> spotOf(std::uint64_t key, const Matrix& m, double x, double y, double w,
                                              double h);
+    // Whether a picture of that size may be kept: within the budget, and no larger than the
+    // page's canvas, which shows at most that much of it.
+    bool keepable(const PictureSpot& spot) const;
     // Draws the picture into a new kept canvas; the commands go out with the others.
     std::list<CachedPicture>::iterator makePicture(const PictureSpot& spot, const Matrix& m, double x, double y,
                                                    const std::function<void(Canvas&)>& draw);

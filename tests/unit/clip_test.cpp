@@ -229,6 +229,39 @@ TEST_F(ClipTest, TimersFireInDueOrderBeforeTheFramePassOfTheSameInstant) {
     EXPECT_EQ(framesAtTimer, 29);
 }
 
+// A host sleeps through frame passes that do nothing anyone could see or hear.
+TEST_F(ClipTest, FramePassesAreWantedOnlyForWorkThatShowsOrRuns) {
+    Clip* strip = tl->child("strip");
+    ASSERT_TRUE(strip->isPlaying());
+    const auto nothingShows = [](const Clip&) { return false; };
+    const auto stripShows = [&](const Clip& c) { return &c == strip; };
+    EXPECT_TRUE(stage->framePassWanted(stripShows)) << "a playing clip that shows";
+    EXPECT_FALSE(stage->framePassWanted(nothingShows)) << "a playing clip that shows nowhere";
+    strip->stop();
+    EXPECT_FALSE(stage->framePassWanted(stripShows)) << "a still clip";
+
+    stage->tweens().start(owner, root->child("panel"), TweenProperty::X, 300, 100, Easing::Linear);
+    EXPECT_TRUE(stage->framePassWanted(nothingShows)) << "a tween";
+    stage->advanceBy(150);
+    EXPECT_FALSE(stage->framePassWanted(nothingShows)) << "a tween that has ended";
+
+    root->addFrameHandler(owner, "follow", [] {});
+    EXPECT_TRUE(stage->framePassWanted(nothingShows)) << "a per-frame handler";
+    EXPECT_TRUE(stage->perFrameHandlersRunning());
+    root->removeFrameHandler(owner, "follow");
+    EXPECT_FALSE(stage->framePassWanted(nothingShows));
+}
+
+TEST_F(ClipTest, TimersDueCloseTogetherAreFoundTogether) {
+    stage->timers().delay(owner, 100, [] {});
+    stage->timers().delay(owner, 110, [] {});
+    stage->timers().delay(owner, 200, [] {});
+    EXPECT_EQ(stage->timers().nextDue(), 100000);
+    EXPECT_EQ(stage->timers().lastDueBy(100000 + 16667), 110000);
+    EXPECT_EQ(stage->timers().lastDueBy(99999), std::nullopt);
+    EXPECT_EQ(stage->timers().lastDueBy(1000000), 200000);
+}
+
 TEST_F(ClipTest, DroppingAnOwnerEndsItsTimersTweensAndHandlers) {
     int fired = 0;
     Clip* button = root->child("panel")->child("button");
