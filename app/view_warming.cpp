@@ -48,9 +48,10 @@ std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
 }  // namespace
 
 void ViewWarming::drewOn(platform::Canvas& canvas) {
-    canvas_ = &canvas;
     // What was kept is kept, but a picture drawn since may have pushed some of it out.
-    done_ = false;
+    const std::optional<std::uint64_t> changes = canvas.keptPictureChanges();
+    if (&canvas != canvas_ || !changes || changes != keptChangesWhenDone_) done_ = false;
+    canvas_ = &canvas;
 }
 
 std::uint64_t ViewWarming::signature() const {
@@ -149,6 +150,7 @@ bool ViewWarming::warm(Clock::time_point deadline) {
     }
     // Full, it stays full until a picture drawn leaves some of what it keeps unused.
     done_ = (walk.complete() && !outOfTime) || walk.outOfRoom();
+    if (done_) keptChangesWhenDone_ = canvas_->keptPictureChanges();
     return !done_;
 }
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ private:
     std::vector<Neighbour> neighbours_;
     std::uint64_t planned_ = 0;
     bool done_ = false;
+    // The canvas's kept-picture changes when warming last ended: a picture drawn since that
+    // made or dropped none leaves nothing new to keep.
+    std::optional<std::uint64_t> keptChangesWhenDone_;
 };
 
 }  // namespace app

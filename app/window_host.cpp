@@ -242,6 +242,9 @@ void WindowLoop::waitForInput() {
     const int timeoutMs = int(std::clamp<std::int64_t>((waitMicros + 999) / 1000, 0, 1000));
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, timeoutMs)) return;
+    // The stage may have slept through frame passes with nothing to show: it catches up
+    // first, so that the input lands when it came.
+    loop_.step(realMicros());
     input_.handle(event);
     while (SDL_PollEvent(&event)) input_.handle(event);
 }

@@ -114,6 +114,9 @@ public:
     // How many pixels the canvas shows, where the backend tells it: drawing that lies
     // beyond them, or beneath opaque drawing over them, may be left out.
     virtual std::optional<PixelSize> pixelSize() const { return std::nullopt; }
+    // A count of the kept pictures made and dropped, where the backend keeps one: the same
+    // before and after a picture, that picture left what is kept as it was.
+    virtual std::optional<std::uint64_t> keptPictureChanges() const { return std::nullopt; }
 };
 
 }  // namespace platform

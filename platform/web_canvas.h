@@ -82,6 +82,7 @@ public:
                         const std::function<void(Canvas&)>& draw) override;
     Matrix deviceMatrix() const override { return state_.matrix; }
     std::optional<PixelSize> pixelSize() const override { return PixelSize{state_.width, state_.height}; }
+    std::optional<std::uint64_t> keptPictureChanges() const override { return pictureEvents_; }
     std::size_t cachedPictures() const { return cache_.size(); }
     std::size_t cachedPixels() const { return cachedPixels_; }
     std::size_t budgetPixels() const { return budgetPixels_; }
