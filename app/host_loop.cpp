@@ -62,8 +62,10 @@ bool HostLoop::present(PictureTarget& target, bool force) {
     platform::Canvas& canvas = target.beginPicture(regions);
     painter_.draw(session_, canvas);
     warming_.drewOn(canvas);
-    warmingLeft_ = true;
     target.endPicture();
+    // On a still screen what the picture calls for of the warming is done now, not at a
+    // wake-up of its own; while things move, idle frames will come for it.
+    warmingLeft_ = stageFramesDue() || warming_.warm();
     return true;
 }
 
@@ -72,8 +74,10 @@ void HostLoop::echoLogs() {
     if (echoGameLog_) sessionEcho_.flush(session_.log());
 }
 
-bool HostLoop::framesDue() const {
-    if (warmingLeft_ || painter_.overlayDue(session_)) return true;
+bool HostLoop::framesDue() const { return warmingLeft_ || stageFramesDue(); }
+
+bool HostLoop::stageFramesDue() const {
+    if (painter_.overlayDue(session_)) return true;
     // A clip that plays unseen (beneath a close-up) and runs no frame action can wait.
     return session_.stage().framePassWanted(
         [this](const platform::Clip& clip) { return clip.hasFrameActions() || painter_.shows(clip); });

@@ -86,6 +86,8 @@ private:
     std::function<void(bool)> keepAwake_;
     // Whether frame passes have work to do now; without, they wait for the next timer.
     bool framesDue() const;
+    // The same, leaving out the warming.
+    bool stageFramesDue() const;
 
     LogEcho hostEcho_;
     LogEcho sessionEcho_;
