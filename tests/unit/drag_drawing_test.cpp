@@ -16,7 +16,7 @@ namespace {
 
 TEST(DragDrawingTest, TheProxyIsDrawnTowardTheFingerBetweenPassesOnly) {
     std::ostringstream out;
-    app::ScenarioRunner runner(test_support::gameLibrary(), app::RunnerOptions{}, out);
+    app::ScenarioRunner runner(test_support::gameLibrary(), test_support::gameRunnerOptions(), out);
     ASSERT_EQ(test_support::playWalkthroughTo(runner, {1, "expect held == 14"}), 0) << out.str();
     app::Session& session = runner.session();
     platform::Stage& stage = session.stage();

@@ -37,7 +37,7 @@ class UnseenAnimationTest : public ::testing::TestWithParam<StillScreen> {};
 
 TEST_P(UnseenAnimationTest, APendulumBehindACloseUpDamagesNothingAndWakesNothing) {
     std::ostringstream out;
-    app::ScenarioRunner runner(test_support::gameLibrary(), app::RunnerOptions{}, out);
+    app::ScenarioRunner runner(test_support::gameLibrary(), test_support::gameRunnerOptions(), out);
     ASSERT_EQ(test_support::playWalkthroughTo(runner, {2, GetParam().afterLine}), 0) << out.str();
     app::Session& session = runner.session();
     platform::Clip* clock = app::findClip(session, "level.Clip2.m10");
