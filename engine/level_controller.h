@@ -38,9 +38,9 @@ public:
 
     // ---- how the shell drives the level (its interface's names are the shell's) ----
     platform::Owner& owner() override { return owner_; }
-    void SAVE_FUN() override { saveGame(); }
-    void REMOVE_LIST() override { completion_.endPlay(); }
-    void FINAL_PAGE_FUN() override { completion_.showFinalPage(); }
+    void saveGame() override;
+    void endPlay() override { completion_.endPlay(); }
+    void showFinalPage() override { completion_.showFinalPage(); }
     void endDrag() override { drag_.endDrag(); }
     std::optional<std::string> query(const std::string& name, const std::vector<std::string>& args) const override;
     ProgressMarks progressMarks() const override;
@@ -102,7 +102,6 @@ private:
     // Arms every component for play, on a new game and on a continued one alike.
     void startPlay();
     void resetGame();
-    void saveGame();
     bool recordFits() const;
     void loadSavedGame();
 

@@ -46,9 +46,12 @@ class LevelInterface {
 public:
     virtual ~LevelInterface() = default;
     virtual platform::Owner& owner() = 0;
-    virtual void SAVE_FUN() = 0;
-    virtual void REMOVE_LIST() = 0;
-    virtual void FINAL_PAGE_FUN() = 0;
+    // Writes the level's saved game as it stands.
+    virtual void saveGame() = 0;
+    // The level's play ends (its exit door is open): clocks stop, the inventory empties.
+    virtual void endPlay() = 0;
+    // The level's final page, after the end-of-level advert if there was one.
+    virtual void showFinalPage() = 0;
     // The shell is about to cover the level (exit dialog, background): a drag under way
     // ends with the item back in its slot, as its release will not reach the level.
     virtual void endDrag() = 0;

@@ -34,7 +34,7 @@ void AppShell::onDeactivate() {
     if (shown == Screen::Game) {
         if (auto* level = controllerInUse()) {
             level->endDrag();
-            level->SAVE_FUN();
+            level->saveGame();
         }
         services_.sound.stopAll();
     }
@@ -94,7 +94,7 @@ void AppShell::openExitDialog() {
     if (shown == Screen::Game) {
         if (auto* level = controllerInUse()) {
             level->endDrag();
-            level->SAVE_FUN();
+            level->saveGame();
         }
         services_.sound.stopAll();
     }
@@ -118,7 +118,7 @@ void AppShell::exitYesTapped(PointerEvent&) {
     }
     if (screen() == Screen::Game)
         for (auto& level : controllers_)
-            if (level) level->SAVE_FUN();
+            if (level) level->saveGame();
     endApplication();
 }
 
@@ -148,7 +148,7 @@ void AppShell::closeRequested() {
     // Closing the window leaves as the exit dialog's yes does: the level in play is saved.
     if (screen() == Screen::Game)
         for (auto& level : controllers_)
-            if (level) level->SAVE_FUN();
+            if (level) level->saveGame();
     endApplication();
 }
 

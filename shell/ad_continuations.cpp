@@ -41,8 +41,8 @@ void AppShell::continueLevelEnd() {
         state_.loaderFrozenByDeactivation = false;
         state_.endOfLevelAdPlaying = false;
         if (auto* level = controllerOf(chosenLevel_)) {
-            level->REMOVE_LIST();
-            level->FINAL_PAGE_FUN();
+            level->endPlay();
+            level->showFinalPage();
         }
     });
 }
@@ -87,8 +87,8 @@ void AppShell::endAdInnerEnds() {
     endAdInnerClip_.gotoAndStop(endAdLabels::kInnerEnd);
     endAdClip_.gotoAndStop(endAdLabels::kHidden);
     if (auto* level = controllerOf(chosenLevel_)) {
-        level->REMOVE_LIST();
-        level->FINAL_PAGE_FUN();
+        level->endPlay();
+        level->showFinalPage();
     }
     ads_.finishInterstitialTurn();
 }

@@ -22,8 +22,8 @@ protected:
     // Both routes of the shell end play the same way.
     void endOfPlay() {
         handler([&] {
-            game().REMOVE_LIST();
-            game().FINAL_PAGE_FUN();
+            game().endPlay();
+            game().showFinalPage();
         });
     }
     platform::Clip* adClip() const { return rootClip->child("nMc"); }
@@ -34,7 +34,7 @@ TEST_F(FinalPageTest, ShowsTheScoreAndEndsPlayTheSameWayWhenRunTwice) {
     wait(3000);
     handler([&] {
         game().setFlag(1);
-        game().SAVE_FUN();
+        game().saveGame();
         shell.state.endOfLevelAdShown = true;
         adClip()->gotoAndStop("a2");
         adClip()->setVisible(false);
@@ -66,7 +66,7 @@ TEST_F(FinalPageTest, ShowsTheScoreAndEndsPlayTheSameWayWhenRunTwice) {
 
 TEST_F(FinalPageTest, EndOfPlayDisarmsTheItemIcons) {
     startNewGame();
-    handler([&] { game().REMOVE_LIST(); });
+    handler([&] { game().endPlay(); });
     for (int item = 1; item <= engine_test::kItems; ++item) {
         SCOPED_TRACE(item);
         EXPECT_FALSE(icon(item)->hasHandler(PointerEventType::Press, "startDrag"));
@@ -104,7 +104,7 @@ TEST_F(FinalPageTest, NextLevelDropsTheControllerAndAsksForTheNextLevel) {
     endOfPlay();
     engine::LevelController& finished = game();
     handler([&] {
-        finished.SAVE_FUN();
+        finished.saveGame();
         shell.state.homeConfirmOpen = true;
         shell.state.levelInPlay = true;
     });

@@ -128,8 +128,8 @@ TEST_F(ConnectivityTest, WithoutConnectionPlayPausesAtOnceAndThePopUpComesASecon
 TEST_F(ConnectivityTest, TheStartPageIsNeverPaused) {
     startNewGame();
     handler([&] {
-        game().REMOVE_LIST();
-        game().FINAL_PAGE_FUN();
+        game().endPlay();
+        game().showFinalPage();
     });
     tap("again_btn");
     ASSERT_EQ(level()->currentLabel(), "PLAYPAGE");
