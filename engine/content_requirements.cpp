@@ -59,7 +59,6 @@ public:
     }
 
     std::vector<ContentRequirement> take() { return std::move(out_); }
-    const std::string& clip() const { return clip_; }
 
 private:
     const LevelDefinition& d_;

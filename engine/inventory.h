@@ -21,7 +21,6 @@ public:
     // The icon md<item> in the panel, and the drag proxy "called".
     platform::Clip* icon(int item) const;
     platform::Clip* proxy() const { return proxy_.get(); }
-    platform::ClipRef proxyRef() const { return proxy_; }
 
     // Offers single items (obj<item>_0) and copies (obj<item>_<copy>) lying in a container.
     void offerItems(platform::Clip* container, const std::vector<int>& items);
