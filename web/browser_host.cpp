@@ -3,7 +3,7 @@
 // event) and drawn at the next animation frame through the Canvas 2D backend at the
 // screen's pixel density, with the page's pointer, key, visibility and network events as
 // input. A still page sleeps; a dragged item is drawn at every animation frame. The
-// page's side (web/page.js) delivers those events by the functions exported below, so that
+// page's side (web/site/page.js) delivers those events by the functions exported below, so that
 // everything the game does in answer (opening an address above all) happens inside the
 // browser's own event handler. With ?record on the page's address the session is recorded
 // as the window's --record does, into memory, and the page hands it over.
