@@ -4,7 +4,7 @@
 // in a window at scale 2 and 3, and a frame in which only the countdown changed. Figures
 // are read against BM_ReferenceGradientPaint of the same run, which draws no game code.
 //
-// Each screen is reached by playing its level's walkthrough (tests/scenarios) up to a line,
+// Each screen is reached by playing its level's walkthrough (levels/levelN/walkthrough.scn) up to a line,
 // as the scenario runner plays it.
 #include <benchmark/benchmark.h>
 
@@ -68,8 +68,7 @@ const std::map<int, ScreenPlace>& slowestScreenChanges() {
 }
 
 std::filesystem::path walkthroughOf(int level) {
-    return std::filesystem::path(ESCAPE_ASSETS_DIR).parent_path() / "tests" / "scenarios" /
-           ("level" + std::to_string(level)) / "walkthrough.scn";
+    return std::filesystem::path(ESCAPE_LEVELS_DIR) / ("level" + std::to_string(level)) / "walkthrough.scn";
 }
 
 const platform::Library* gameLibrary(std::string& problem) {

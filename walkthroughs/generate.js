@@ -8,7 +8,7 @@
 // the --steps folder, each level's table of steps (what each leaves in the level's state,
 // when it starts in the video), as levels/levelN/walkthrough_steps.json should hold it.
 //
-//   node walkthroughs/generate.js --runner build/escape-room --scenarios tests/scenarios
+//   node walkthroughs/generate.js --runner build/escape-room --scenarios levels
 //        --levels levels --video scripts/render-walkthrough-video.sh --fonts DIR
 //        --out build/walkthroughs --steps build/walkthrough_steps
 "use strict";

@@ -17,7 +17,7 @@ const { serveSite, launchBrowser, PHONE, openGame, query, until, TouchScreen, IN
 const WATCH_MS = 5000;
 const SETTLE_MS = 2500;
 const REWARD_COUNTDOWN_MS = 5500;
-const ROOM2_WALKTHROUGH = path.join(__dirname, "../../tests/scenarios/level2/walkthrough.scn");
+const ROOM2_WALKTHROUGH = path.join(__dirname, "../../levels/level2/walkthrough.scn");
 
 // Wake-ups, pictures and main-thread milliseconds a second over WATCH_MS of a still screen.
 async function watchStill(page, cdp) {

@@ -13,7 +13,6 @@ const { readSteps } = require("../../walkthroughs/scenario_steps");
 const { LEVELS, escapeHtml, forwardingPageName, stillName } = require("../../walkthroughs/pages");
 
 const folders = (process.env.ESCAPE_PAGES_DIRS || "").split(":").filter(Boolean);
-const scenarios = process.env.ESCAPE_SCENARIOS || path.join(__dirname, "..", "scenarios");
 const levelsDir = process.env.ESCAPE_LEVELS_DIR || path.join(__dirname, "..", "..", "levels");
 
 function addresses(file) {
@@ -56,7 +55,7 @@ for (const folder of folders) {
   for (const level of LEVELS) {
     test(`${folder}: level ${level}'s page shows its video and each step in words with its still`, () => {
       const page = fs.readFileSync(path.join(folder, `level-${level}.html`), "utf8");
-      const steps = readSteps(fs.readFileSync(path.join(scenarios, `level${level}`, "walkthrough.scn"), "utf8")).steps;
+      const steps = readSteps(fs.readFileSync(path.join(levelsDir, `level${level}`, "walkthrough.scn"), "utf8")).steps;
       assert.ok(steps.length > 0);
       const videos = [...page.matchAll(/<video src="([^"]*)"/g)].map((m) => m[1]);
       assert.deepStrictEqual(videos, [`level-${level}.webm`]);
@@ -84,7 +83,7 @@ for (const folder of folders) {
     // What the window opens for the hint, as the desktop's launcher would drop the step of
     // level-N.html#step-K: level-N/step-K.html, which forwards there by refresh and by link.
     test(`${folder}: each step of level ${level} has its page forwarding to the level's page at the step`, () => {
-      const steps = readSteps(fs.readFileSync(path.join(scenarios, `level${level}`, "walkthrough.scn"), "utf8")).steps;
+      const steps = readSteps(fs.readFileSync(path.join(levelsDir, `level${level}`, "walkthrough.scn"), "utf8")).steps;
       const levelPage = fs.readFileSync(path.join(folder, `level-${level}.html`), "utf8");
       const forwarding = fs.readdirSync(path.join(folder, `level-${level}`)).filter((name) => name.endsWith(".html"));
       assert.deepStrictEqual(forwarding.sort(), steps.map((step) => path.basename(forwardingPageName(level, step))).sort());

@@ -95,8 +95,7 @@ class DamageRepaintTest : public ::testing::TestWithParam<Walk> {};
 
 TEST_P(DamageRepaintTest, RepaintingTheDamageMatchesAWholeRepaintAllTheWay) {
     const Walk& walk = GetParam();
-    const std::filesystem::path script = std::filesystem::path(ESCAPE_ASSETS_DIR).parent_path() / "tests" /
-                                         "scenarios" / ("level" + std::to_string(walk.level)) / "walkthrough.scn";
+    const std::filesystem::path script = test_support::walkthroughScript(walk.level);
     std::ifstream in(script);
     ASSERT_TRUE(in) << script;
     std::vector<std::string> lines;

@@ -52,6 +52,10 @@ const engine::LevelDefinition& levelTables(int level) { return levelCatalog().ta
 
 const puzzles::PuzzleSet& levelPuzzles(int level) { return levelCatalog().puzzles(level); }
 
+std::filesystem::path walkthroughScript(int level) {
+    return std::filesystem::path(ESCAPE_LEVELS_DIR) / ("level" + std::to_string(level)) / "walkthrough.scn";
+}
+
 std::filesystem::path freshDataDir(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
     if (!mkdtemp(pattern.data())) return std::filesystem::temp_directory_path() / prefix;

@@ -32,6 +32,8 @@ app::RunnerOptions gameRunnerOptions();
 platform::Library& gameLibrary();
 // A level's tables as the catalog read them.
 const engine::LevelDefinition& levelTables(int level);
+// A level's walkthrough scenario (levels/levelN/walkthrough.scn), which the hint pages play.
+std::filesystem::path walkthroughScript(int level);
 // A level's puzzle instances as the catalog read them.
 const puzzles::PuzzleSet& levelPuzzles(int level);
 // Every instance of one kind over the game's levels, in level order.

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/scenario_runner.h"
+#include "test_support.h"
 
 namespace test_support {
 
@@ -12,8 +13,7 @@ void PrintTo(const WalkthroughScreen& screen, std::ostream* os) {
 }
 
 int playWalkthroughTo(app::ScenarioRunner& runner, const WalkthroughScreen& screen) {
-    std::ifstream in(std::filesystem::path(ESCAPE_ASSETS_DIR).parent_path() / "tests" / "scenarios" /
-                     ("level" + std::to_string(screen.level)) / "walkthrough.scn");
+    std::ifstream in(walkthroughScript(screen.level));
     std::vector<std::string> lines;
     bool reached = false;
     for (std::string line; !reached && std::getline(in, line);) {
