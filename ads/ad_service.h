@@ -7,9 +7,9 @@
 #include <string>
 
 #include "ads/ad_switches.h"
-#include "platform/ad_extension.h"
-#include "platform/services.h"
-#include "platform/stage.h"
+#include "platform/runtime/ad_extension.h"
+#include "platform/runtime/services.h"
+#include "platform/runtime/stage.h"
 
 namespace ads {
 

@@ -10,8 +10,8 @@
 #include "app/frame_picture.h"
 #include "app/frame_recorder.h"
 #include "app/y4m_stream.h"
-#include "platform/cairo_canvas.h"
-#include "platform/renderer.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/render/renderer.h"
 
 namespace app {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/stage_picture.h"
 
 #include "app/frame_picture.h"
-#include "platform/cairo_canvas.h"
-#include "platform/renderer.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/render/renderer.h"
 
 namespace app {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_extension.h"
+#include "platform/runtime/ad_extension.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 // by, so that on a 60 Hz screen it moves at every refresh. Only the drawing moves (a drawn
 // offset): what the game reads of the proxy, and so every drop test, stays the pass's.
 #include "app/session.h"
-#include "platform/clip.h"
+#include "platform/runtime/clip.h"
 
 namespace app {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/session.h"
-#include "platform/canvas.h"
-#include "platform/picture_damage.h"
-#include "platform/renderer.h"
+#include "platform/render/canvas.h"
+#include "platform/render/picture_damage.h"
+#include "platform/render/renderer.h"
 
 namespace app {
 

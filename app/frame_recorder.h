@@ -12,7 +12,7 @@
 
 #include "app/session.h"
 #include "app/touch_marks.h"
-#include "platform/canvas.h"
+#include "platform/render/canvas.h"
 
 namespace app {
 

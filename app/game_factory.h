@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "levels/level_catalog.h"
-#include "platform/game.h"
+#include "platform/runtime/game.h"
 
 namespace app {
 

@@ -14,7 +14,7 @@
 #include "app/session_recorder.h"
 #include "app/view_warming.h"
 #include "app/window_clock.h"
-#include "platform/canvas.h"
+#include "platform/render/canvas.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/library.h"
+#include "platform/runtime/library.h"
 
 #include "levels/level_catalog.h"
 

@@ -9,8 +9,8 @@
 #include "app/scenario_runner.h"
 #include "app/window_host.h"
 #include "levels/level_catalog.h"
-#include "platform/compiled_content.h"
-#include "platform/content_loading.h"
+#include "platform/runtime/compiled_content.h"
+#include "platform/runtime/content_loading.h"
 
 int main(int argc, char** argv) {
     std::string error;

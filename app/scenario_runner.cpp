@@ -19,7 +19,7 @@
 #include "app/shot_folder.h"
 #include "app/stage_picture.h"
 #include "app/state_queries.h"
-#include "platform/file_reading.h"
+#include "platform/runtime/file_reading.h"
 
 namespace app {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "app/frame_recorder.h"
 #include "app/session.h"
-#include "platform/fixed_network.h"
-#include "platform/headless_services.h"
+#include "platform/headless/fixed_network.h"
+#include "platform/headless/headless_services.h"
 
 namespace app {
 

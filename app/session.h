@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "platform/game.h"
-#include "platform/library.h"
-#include "platform/record_store.h"
-#include "platform/simulated_ads.h"
+#include "platform/runtime/game.h"
+#include "platform/runtime/library.h"
+#include "platform/runtime/record_store.h"
+#include "platform/runtime/simulated_ads.h"
 
 namespace levels {
 class LevelCatalog;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/canvas.h"
-#include "platform/geometry.h"
+#include "platform/render/canvas.h"
+#include "platform/render/geometry.h"
 
 namespace app {
 

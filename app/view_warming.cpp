@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "platform/picture_warming.h"
+#include "platform/render/picture_warming.h"
 
 namespace app {
 namespace {

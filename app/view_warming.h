@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/session.h"
-#include "platform/canvas.h"
-#include "platform/renderer.h"
+#include "platform/render/canvas.h"
+#include "platform/render/renderer.h"
 
 namespace app {
 

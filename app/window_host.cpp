@@ -22,11 +22,11 @@
 #include "app/window_presenter.h"
 #include "app/window_recording.h"
 #include "app/window_settings.h"
-#include "platform/cairo_canvas.h"
-#include "platform/fixed_network.h"
-#include "platform/linux_network.h"
-#include "platform/sdl_browser.h"
-#include "platform/sdl_sound.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/headless/fixed_network.h"
+#include "platform/sdl/linux_network.h"
+#include "platform/sdl/sdl_browser.h"
+#include "platform/sdl/sdl_sound.h"
 
 namespace app {
 namespace {

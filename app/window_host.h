@@ -2,7 +2,7 @@
 // The windowed game: an SDL window showing the stage, stretched to the window.
 #include "app/command_line.h"
 #include "levels/level_catalog.h"
-#include "platform/library.h"
+#include "platform/runtime/library.h"
 
 namespace app {
 

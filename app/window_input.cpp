@@ -1,7 +1,7 @@
 #include "app/window_input.h"
 
-#include "platform/sdl_keys.h"
-#include "platform/window_mapping.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/render/window_mapping.h"
 
 namespace app {
 

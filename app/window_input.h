@@ -9,7 +9,7 @@
 #include "app/session.h"
 #include "app/session_recorder.h"
 #include "app/window_presenter.h"
-#include "platform/window_mapping.h"
+#include "platform/render/window_mapping.h"
 
 namespace app {
 

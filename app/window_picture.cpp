@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/picture_damage.h"
+#include "platform/render/picture_damage.h"
 
-#include "platform/stage.h"
+#include "platform/runtime/stage.h"
 
 namespace app {
 

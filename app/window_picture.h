@@ -5,9 +5,9 @@
 // picture to the next, so only what changed is drawn again.
 #include <vector>
 
-#include "platform/cairo_canvas.h"
-#include "platform/geometry.h"
-#include "platform/window_mapping.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/render/geometry.h"
+#include "platform/render/window_mapping.h"
 
 namespace app {
 

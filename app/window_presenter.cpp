@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/stage.h"
+#include "platform/runtime/stage.h"
 
 namespace app {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cairo_canvas.h"
-#include "platform/window_mapping.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/render/window_mapping.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "app/window_settings.h"
 
-#include "platform/record_store.h"
+#include "platform/runtime/record_store.h"
 
 namespace app {
 namespace {

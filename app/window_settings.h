@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/window_mapping.h"
+#include "platform/render/window_mapping.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/content_loading.h"
-#include "platform/library.h"
+#include "platform/runtime/content_loading.h"
+#include "platform/runtime/library.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "app/y4m_stream.h"
-#include "platform/cairo_canvas.h"
-#include "platform/stage.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/runtime/stage.h"
 
 namespace {
 

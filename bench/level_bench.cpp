@@ -8,8 +8,8 @@
 #include "app/frame_picture.h"
 #include "app/scenario_runner.h"
 #include "game_levels.h"
-#include "platform/cairo_canvas.h"
-#include "platform/renderer.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/render/renderer.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "app/session.h"
 #include "app/window_presenter.h"
 #include "game_levels.h"
-#include "platform/cairo_canvas.h"
-#include "platform/content_loading.h"
-#include "platform/fixed_network.h"
-#include "platform/headless_services.h"
-#include "platform/renderer.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/runtime/content_loading.h"
+#include "platform/headless/fixed_network.h"
+#include "platform/headless/headless_services.h"
+#include "platform/render/renderer.h"
 
 namespace {
 

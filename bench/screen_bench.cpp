@@ -27,9 +27,9 @@
 #include "app/window_picture.h"
 #include "app/window_presenter.h"
 #include "game_levels.h"
-#include "platform/cairo_canvas.h"
-#include "platform/renderer.h"
-#include "platform/stage.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/stage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/content_binding.h"
 
-#include "platform/label_binding.h"
+#include "platform/runtime/label_binding.h"
 
 namespace engine {
 

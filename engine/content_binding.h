@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/zoom_shot.h"
-#include "platform/clip.h"
-#include "platform/owner.h"
+#include "platform/runtime/clip.h"
+#include "platform/runtime/owner.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 
 #include "engine/level_content.h"
 #include "engine/level_definition.h"
-#include "platform/library.h"
+#include "platform/runtime/library.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/zoom_shot.h"
-#include "platform/json_reader.h"
+#include "platform/runtime/json_reader.h"
 
 namespace engine {
 

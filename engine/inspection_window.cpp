@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/content_binding.h"
-#include "platform/label_binding.h"
+#include "platform/runtime/label_binding.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/item_drag.h"
 
 #include "engine/room_constants.h"
-#include "platform/stage.h"
+#include "platform/runtime/stage.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/json_reader.h"
+#include "platform/runtime/json_reader.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/item_drag.h"
 #include "engine/level_component.h"
 #include "engine/play_clock.h"
-#include "platform/record_store.h"
+#include "platform/runtime/record_store.h"
 
 namespace engine {
 

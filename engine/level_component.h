@@ -10,8 +10,8 @@
 #include "engine/level_operations.h"
 #include "engine/level_state.h"
 #include "engine/shell_access.h"
-#include "platform/clip.h"
-#include "platform/owner.h"
+#include "platform/runtime/clip.h"
+#include "platform/runtime/owner.h"
 
 namespace engine {
 

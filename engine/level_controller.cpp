@@ -3,7 +3,7 @@
 #include "engine/level_controller.h"
 
 #include "engine/saved_game.h"
-#include "platform/label_binding.h"
+#include "platform/runtime/label_binding.h"
 
 namespace engine {
 

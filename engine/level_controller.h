@@ -21,9 +21,9 @@
 #include "engine/play_clock.h"
 #include "engine/room_views.h"
 #include "engine/shell_access.h"
-#include "platform/clip.h"
-#include "platform/record_store.h"
-#include "platform/scheduler.h"
+#include "platform/runtime/clip.h"
+#include "platform/runtime/record_store.h"
+#include "platform/runtime/scheduler.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 
 #include "engine/exit_door.h"
 #include "engine/item_use_rule.h"
-#include "platform/record_store.h"
+#include "platform/runtime/record_store.h"
 
 namespace engine {
 

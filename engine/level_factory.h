@@ -7,7 +7,7 @@
 #include "engine/level_content.h"
 #include "engine/level_definition.h"
 #include "engine/shell_access.h"
-#include "platform/clip.h"
+#include "platform/runtime/clip.h"
 
 namespace engine {
 

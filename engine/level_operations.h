@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/clip.h"
-#include "platform/label_binding.h"
-#include "platform/scheduler.h"
-#include "platform/tweens.h"
+#include "platform/runtime/clip.h"
+#include "platform/runtime/label_binding.h"
+#include "platform/runtime/scheduler.h"
+#include "platform/runtime/tweens.h"
 
 namespace engine {
 

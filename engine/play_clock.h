@@ -2,7 +2,7 @@
 // The score and the countdown of a level in play: each rises or falls once a second while
 // the game runs and no overlay, pause or background holds it.
 #include "engine/level_component.h"
-#include "platform/scheduler.h"
+#include "platform/runtime/scheduler.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The room engine's numbers that more than one of its units uses, in stage units.
-#include "platform/geometry.h"
+#include "platform/render/geometry.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/room_views.h"
 
 #include "engine/content_binding.h"
-#include "platform/label_binding.h"
+#include "platform/runtime/label_binding.h"
 
 namespace engine {
 

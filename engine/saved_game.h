@@ -4,7 +4,7 @@
 
 #include "engine/level_definition.h"
 #include "engine/level_state.h"
-#include "platform/record_store.h"
+#include "platform/runtime/record_store.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/walkthrough_steps.h"
-#include "platform/game.h"
+#include "platform/runtime/game.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/level_operations.h"
-#include "platform/clip.h"
+#include "platform/runtime/clip.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "levels/level_catalog.h"
-#include "platform/cairo_canvas.h"
-#include "platform/renderer.h"
-#include "platform/stage.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/stage.h"
 
 namespace fuzz {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "levels/level_catalog.h"
-#include "platform/library.h"
+#include "platform/runtime/library.h"
 
 namespace fuzz {
 

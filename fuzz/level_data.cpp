@@ -9,7 +9,7 @@
 #include "engine/level_definition.h"
 #include "engine/level_limits.h"
 #include "fuzz/fuzz_support.h"
-#include "platform/json_reader.h"
+#include "platform/runtime/json_reader.h"
 #include "puzzles/puzzle_set.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/level_definition.h"
 #include "engine/walkthrough_steps.h"
-#include "platform/json_reader.h"
+#include "platform/runtime/json_reader.h"
 
 namespace levels {
 

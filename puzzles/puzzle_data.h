@@ -7,7 +7,7 @@
 
 #include "engine/level_definition.h"
 #include "engine/level_limits.h"
-#include "platform/json_reader.h"
+#include "platform/runtime/json_reader.h"
 #include "puzzles/puzzle_steps.h"
 
 namespace puzzles {

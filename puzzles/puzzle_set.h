@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/level_definition.h"
-#include "platform/json_reader.h"
+#include "platform/runtime/json_reader.h"
 #include "puzzles/click_order.h"
 #include "puzzles/dial_lock.h"
 #include "puzzles/swap_grid.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/zoom_shot.h"
-#include "platform/canvas.h"
+#include "platform/render/canvas.h"
 
 namespace puzzles {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/zoom_shot.h"
-#include "platform/json_reader.h"
+#include "platform/runtime/json_reader.h"
 #include "puzzles/puzzle_data.h"
 #include "puzzles/puzzle_steps.h"
 

@@ -1,6 +1,6 @@
 // What the screen flow does 700 ms after a taken interstitial request, and the
 // end-of-level ad clip that plays over the game screen when a door opens.
-#include "platform/label_binding.h"
+#include "platform/runtime/label_binding.h"
 #include "shell/app_shell.h"
 
 namespace shell {

@@ -1,7 +1,7 @@
 #include "shell/app_shell.h"
 
-#include "platform/label_binding.h"
-#include "platform/record_store.h"
+#include "platform/runtime/label_binding.h"
+#include "platform/runtime/record_store.h"
 
 namespace shell {
 

@@ -11,7 +11,7 @@
 #include "engine/shell_access.h"
 #include "shell/screen.h"
 #include "shell/shell_state.h"
-#include "platform/game.h"
+#include "platform/runtime/game.h"
 
 namespace shell {
 

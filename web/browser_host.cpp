@@ -25,12 +25,12 @@
 #include "app/session_recorder.h"
 #include "app/state_queries.h"
 #include "levels/level_catalog.h"
-#include "platform/content_loading.h"
-#include "platform/web_browser.h"
-#include "platform/web_canvas.h"
-#include "platform/web_network.h"
-#include "platform/web_sound.h"
-#include "platform/window_mapping.h"
+#include "platform/runtime/content_loading.h"
+#include "platform/web/web_browser.h"
+#include "platform/web/web_canvas.h"
+#include "platform/web/web_network.h"
+#include "platform/web/web_sound.h"
+#include "platform/render/window_mapping.h"
 #include "unsaved_copies.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // A page <script> (not part of the module): EscapeCanvas.loadFonts(baseUrl) loads the two
-// DejaVu faces that web/canvas2d.js draws text with, under the family name it asks for:
+// DejaVu faces that platform/web/canvas2d.js draws text with, under the family name it asks for:
 // subsets holding the game's characters (web/fonts/characters.txt), which the page's head
 // preloads so that they arrive beside the module rather than after it.
 //

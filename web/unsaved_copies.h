@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/record_store.h"
+#include "platform/runtime/record_store.h"
 
 namespace web {
 

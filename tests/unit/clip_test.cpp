@@ -1,7 +1,7 @@
 // The timeline semantics the game relies on.
 #include <gtest/gtest.h>
 
-#include "platform/stage.h"
+#include "platform/runtime/stage.h"
 
 using namespace platform;
 

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/compiled_content.h"
-#include "platform/content_loading.h"
+#include "platform/runtime/compiled_content.h"
+#include "platform/runtime/content_loading.h"
 #include "test_support.h"
 
 using namespace platform;

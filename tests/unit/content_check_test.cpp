@@ -10,7 +10,7 @@
 
 #include "app/game_factory.h"
 #include "levels/level_catalog.h"
-#include "platform/library.h"
+#include "platform/runtime/library.h"
 #include "test_support.h"
 
 namespace {

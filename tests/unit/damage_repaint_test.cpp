@@ -22,12 +22,12 @@
 #include "app/frame_picture.h"
 #include "app/scenario_runner.h"
 #include "app/window_picture.h"
-#include "platform/cairo_canvas.h"
-#include "platform/library.h"
-#include "platform/picture_damage.h"
-#include "platform/renderer.h"
-#include "platform/stage.h"
-#include "platform/window_mapping.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/runtime/library.h"
+#include "platform/render/picture_damage.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/stage.h"
+#include "platform/render/window_mapping.h"
 #include "test_support.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/level_controller.h"
-#include "platform/fixed_network.h"
-#include "platform/headless_services.h"
-#include "platform/record_store.h"
-#include "platform/simulated_ads.h"
+#include "platform/headless/fixed_network.h"
+#include "platform/headless/headless_services.h"
+#include "platform/runtime/record_store.h"
+#include "platform/runtime/simulated_ads.h"
 #include "shell/shell_state.h"
 
 namespace engine_test {

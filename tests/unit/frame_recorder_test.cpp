@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/scenario_runner.h"
-#include "platform/cairo_canvas.h"
+#include "platform/cairo/cairo_canvas.h"
 #include "test_support.h"
 
 namespace {

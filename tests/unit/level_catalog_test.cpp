@@ -13,7 +13,7 @@
 #include <stdexcept>
 
 #include "levels/level_catalog.h"
-#include "platform/json_reader.h"
+#include "platform/runtime/json_reader.h"
 #include "shell/app_shell.h"
 #include "test_support.h"
 

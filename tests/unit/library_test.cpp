@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/cairo_canvas.h"
-#include "platform/library.h"
-#include "platform/renderer.h"
-#include "platform/stage.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/runtime/library.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/stage.h"
 #include "test_support.h"
 
 using namespace platform;

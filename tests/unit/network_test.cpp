@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fixed_network.h"
-#include "platform/linux_network.h"
+#include "platform/headless/fixed_network.h"
+#include "platform/sdl/linux_network.h"
 
 namespace platform {
 namespace {

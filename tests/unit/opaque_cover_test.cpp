@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/cairo_canvas.h"
-#include "platform/library.h"
-#include "platform/opaque_cover.h"
-#include "platform/renderer.h"
-#include "platform/stage.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/runtime/library.h"
+#include "platform/render/opaque_cover.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/stage.h"
 
 namespace platform {
 namespace {

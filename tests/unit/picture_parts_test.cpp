@@ -8,8 +8,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/cairo_canvas.h"
-#include "platform/picture_parts.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/render/picture_parts.h"
 
 namespace platform {
 

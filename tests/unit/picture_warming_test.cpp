@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/cairo_canvas.h"
-#include "platform/picture_warming.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/render/picture_warming.h"
 #include "test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/record_store.h"
+#include "platform/runtime/record_store.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/record_store.h"
+#include "platform/runtime/record_store.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

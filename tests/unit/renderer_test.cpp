@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/cairo_canvas.h"
-#include "platform/library.h"
-#include "platform/renderer.h"
-#include "platform/stage.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/runtime/library.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/stage.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/library.h"
+#include "platform/runtime/library.h"
 #include "test_support.h"
 
 namespace {

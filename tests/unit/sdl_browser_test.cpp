@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl_browser.h"
+#include "platform/sdl/sdl_browser.h"
 #include "test_support.h"
 
 namespace platform {

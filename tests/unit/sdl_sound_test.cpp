@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl_sound.h"
+#include "platform/sdl/sdl_sound.h"
 
 namespace platform {
 namespace {

@@ -13,7 +13,7 @@
 #include "app/session_recorder.h"
 #include "app/state_queries.h"
 #include "levels/level_catalog.h"
-#include "platform/fixed_network.h"
+#include "platform/headless/fixed_network.h"
 #include "test_support.h"
 
 namespace {

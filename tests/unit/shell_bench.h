@@ -14,9 +14,9 @@
 
 #include "engine/exit_door.h"
 #include "engine/level_controller.h"
-#include "platform/headless_services.h"
-#include "platform/record_store.h"
-#include "platform/simulated_ads.h"
+#include "platform/headless/headless_services.h"
+#include "platform/runtime/record_store.h"
+#include "platform/runtime/simulated_ads.h"
 #include "shell/app_shell.h"
 
 namespace shell_bench {

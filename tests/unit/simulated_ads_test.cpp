@@ -1,4 +1,4 @@
-#include "platform/simulated_ads.h"
+#include "platform/runtime/simulated_ads.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/library.h"
+#include "platform/runtime/library.h"
 
 namespace platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "levels/level_catalog.h"
-#include "platform/cairo_canvas.h"
+#include "platform/cairo/cairo_canvas.h"
 
 namespace test_support {
 

@@ -10,8 +10,8 @@
 #include "app/scenario_runner.h"
 #include "engine/level_definition.h"
 #include "levels/level_catalog.h"
-#include "platform/clip.h"
-#include "platform/library.h"
+#include "platform/runtime/clip.h"
+#include "platform/runtime/library.h"
 #include "puzzles/puzzle_set.h"
 
 namespace platform {

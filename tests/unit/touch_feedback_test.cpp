@@ -12,12 +12,12 @@
 
 #include "app/frame_picture.h"
 #include "app/scenario_runner.h"
-#include "platform/cairo_canvas.h"
-#include "platform/library.h"
-#include "platform/picture_damage.h"
-#include "platform/renderer.h"
-#include "platform/stage.h"
-#include "platform/touch_feedback.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/runtime/library.h"
+#include "platform/render/picture_damage.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/stage.h"
+#include "platform/render/touch_feedback.h"
 #include "test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/cairo_canvas.h"
+#include "platform/cairo/cairo_canvas.h"
 
 namespace {
 

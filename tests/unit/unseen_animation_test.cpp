@@ -12,7 +12,7 @@
 #include "app/frame_picture.h"
 #include "app/scenario_runner.h"
 #include "app/state_queries.h"
-#include "platform/clip.h"
+#include "platform/runtime/clip.h"
 #include "test_support.h"
 #include "walkthrough_screens.h"
 

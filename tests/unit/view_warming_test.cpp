@@ -12,9 +12,9 @@
 #include "app/frame_picture.h"
 #include "app/scenario_runner.h"
 #include "app/view_warming.h"
-#include "platform/cairo_canvas.h"
-#include "platform/renderer.h"
-#include "platform/stage.h"
+#include "platform/cairo/cairo_canvas.h"
+#include "platform/render/renderer.h"
+#include "platform/runtime/stage.h"
 #include "test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/window_mapping.h"
+#include "platform/render/window_mapping.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fixed_network.h"
-#include "platform/headless_services.h"
+#include "platform/headless/fixed_network.h"
+#include "platform/headless/headless_services.h"
 
 namespace app {
 namespace {
