@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/state_queries.h"
+#include "app/script/state_queries.h"
 
 namespace app {
 namespace {

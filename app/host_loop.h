@@ -11,7 +11,7 @@
 #include "app/drag_drawing.h"
 #include "app/frame_picture.h"
 #include "app/session.h"
-#include "app/session_recorder.h"
+#include "app/tools/session_recorder.h"
 #include "app/view_warming.h"
 #include "app/window_clock.h"
 #include "platform/render/canvas.h"

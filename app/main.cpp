@@ -3,11 +3,11 @@
 #include <iostream>
 
 #include "app/command_line.h"
-#include "app/dependency_chart.h"
+#include "app/tools/dependency_chart.h"
 #include "app/game_factory.h"
-#include "app/level_analysis.h"
-#include "app/scenario_runner.h"
-#include "app/window_host.h"
+#include "app/tools/level_analysis.h"
+#include "app/script/scenario_runner.h"
+#include "app/window/window_host.h"
 #include "levels/level_catalog.h"
 #include "platform/runtime/compiled_content.h"
 #include "platform/runtime/content_loading.h"

@@ -2,7 +2,7 @@
 // plays: each level must be proved within its 60 s budget.
 #include <benchmark/benchmark.h>
 
-#include "app/level_analysis.h"
+#include "app/tools/level_analysis.h"
 #include "game_levels.h"
 
 namespace {

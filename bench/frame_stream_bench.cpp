@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/y4m_stream.h"
+#include "app/tools/y4m_stream.h"
 #include "platform/cairo/cairo_canvas.h"
 #include "platform/runtime/stage.h"
 

@@ -6,7 +6,7 @@
 
 #include "allocation_counter.h"
 #include "app/frame_picture.h"
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "game_levels.h"
 #include "platform/cairo/cairo_canvas.h"
 #include "platform/render/renderer.h"

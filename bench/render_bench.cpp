@@ -16,7 +16,7 @@
 #include "app/frame_picture.h"
 #include "app/game_factory.h"
 #include "app/session.h"
-#include "app/window_presenter.h"
+#include "app/window/window_presenter.h"
 #include "game_levels.h"
 #include "platform/cairo/cairo_canvas.h"
 #include "platform/runtime/content_loading.h"

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "app/frame_picture.h"
-#include "app/scenario_runner.h"
-#include "app/state_queries.h"
+#include "app/script/scenario_runner.h"
+#include "app/script/state_queries.h"
 #include "app/view_warming.h"
-#include "app/window_picture.h"
-#include "app/window_presenter.h"
+#include "app/window/window_picture.h"
+#include "app/window/window_presenter.h"
 #include "game_levels.h"
 #include "platform/cairo/cairo_canvas.h"
 #include "platform/render/renderer.h"

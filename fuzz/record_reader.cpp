@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "fuzz/fuzz_support.h"
 #include "levels/level_catalog.h"
 

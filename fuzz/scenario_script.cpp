@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

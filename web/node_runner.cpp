@@ -2,9 +2,9 @@
 // as the desktop's, with no window to open and no Cairo to draw pictures or frames with.
 #include <iostream>
 
-#include "app/frame_recorder.h"
-#include "app/stage_picture.h"
-#include "app/window_host.h"
+#include "app/tools/frame_recorder.h"
+#include "app/script/stage_picture.h"
+#include "app/window/window_host.h"
 
 namespace app {
 

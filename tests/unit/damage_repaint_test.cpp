@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "app/frame_picture.h"
-#include "app/scenario_runner.h"
-#include "app/window_picture.h"
+#include "app/script/scenario_runner.h"
+#include "app/window/window_picture.h"
 #include "platform/cairo/cairo_canvas.h"
 #include "platform/runtime/library.h"
 #include "platform/render/picture_damage.h"

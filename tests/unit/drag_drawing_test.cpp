@@ -7,8 +7,8 @@
 
 #include <sstream>
 
-#include "app/scenario_runner.h"
-#include "app/state_queries.h"
+#include "app/script/scenario_runner.h"
+#include "app/script/state_queries.h"
 #include "test_support.h"
 #include "walkthrough_screens.h"
 

@@ -1,7 +1,7 @@
 // The runner's frames: one for each frame pass, at the video time of its pass, whichever
 // command ran it; the game plays the same with frames recorded or not; a still picture is
 // drawn once and written again, marks and a restart drawn afresh.
-#include "app/frame_recorder.h"
+#include "app/tools/frame_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "platform/cairo/cairo_canvas.h"
 #include "test_support.h"
 

@@ -7,9 +7,9 @@
 #include <iomanip>
 #include <sstream>
 
-#include "app/dependency_chart.h"
-#include "app/level_analysis.h"
-#include "app/scenario_runner.h"
+#include "app/tools/dependency_chart.h"
+#include "app/tools/level_analysis.h"
+#include "app/script/scenario_runner.h"
 #include "levels/level_catalog.h"
 #include "test_support.h"
 

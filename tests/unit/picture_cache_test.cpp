@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/frame_picture.h"
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "levels/level_catalog.h"
 #include "platform/cairo/cairo_canvas.h"
 #include "platform/render/renderer.h"

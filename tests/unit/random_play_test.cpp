@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "levels/level_catalog.h"
 #include "test_support.h"
 

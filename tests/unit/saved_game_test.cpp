@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "levels/level_catalog.h"
 #include "test_support.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/command_line.h"
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "test_support.h"
 
 namespace {

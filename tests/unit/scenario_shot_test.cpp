@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "test_support.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario_runner.h"
-#include "app/session_recorder.h"
-#include "app/state_queries.h"
+#include "app/script/scenario_runner.h"
+#include "app/tools/session_recorder.h"
+#include "app/script/state_queries.h"
 #include "levels/level_catalog.h"
 #include "platform/headless/fixed_network.h"
 #include "test_support.h"

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "levels/level_catalog.h"
 #include "shell/app_shell.h"
 #include "test_support.h"

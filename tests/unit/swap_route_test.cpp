@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/swap_route.h"
+#include "app/tools/swap_route.h"
 #include "test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "engine/level_definition.h"
 #include "levels/level_catalog.h"
 #include "platform/runtime/clip.h"

@@ -1,7 +1,7 @@
 // The marks a video draws where the finger went: a ripple at each press that grows and is
 // gone after kRippleMs, a drag's path held while the finger is down and gone kTrailFadeMs
 // after it is lifted, nothing for a pointer that only hovers.
-#include "app/touch_marks.h"
+#include "app/tools/touch_marks.h"
 
 #include <gtest/gtest.h>
 

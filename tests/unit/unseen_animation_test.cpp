@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/frame_picture.h"
-#include "app/scenario_runner.h"
-#include "app/state_queries.h"
+#include "app/script/scenario_runner.h"
+#include "app/script/state_queries.h"
 #include "platform/runtime/clip.h"
 #include "test_support.h"
 #include "walkthrough_screens.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/frame_picture.h"
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "app/view_warming.h"
 #include "platform/cairo/cairo_canvas.h"
 #include "platform/render/renderer.h"

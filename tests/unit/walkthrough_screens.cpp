@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 #include "test_support.h"
 
 namespace test_support {

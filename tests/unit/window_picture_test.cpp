@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/frame_picture.h"
-#include "app/scenario_runner.h"
-#include "app/window_picture.h"
+#include "app/script/scenario_runner.h"
+#include "app/window/window_picture.h"
 #include "platform/cairo/cairo_canvas.h"
 #include "platform/render/renderer.h"
 #include "platform/runtime/stage.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/scenario_runner.h"
-#include "app/session_recorder.h"
-#include "app/window_recording.h"
+#include "app/script/scenario_runner.h"
+#include "app/tools/session_recorder.h"
+#include "app/window/window_recording.h"
 #include "test_support.h"
 
 namespace {

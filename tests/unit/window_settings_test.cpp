@@ -1,7 +1,7 @@
 // The window's choice of the stage's shape is kept in its data directory: asked for once on
 // the command line, it holds for the runs after that ask for nothing; what is not a choice
 // (no file, a damaged one, another kind of value) is the stretched stage.
-#include "app/window_settings.h"
+#include "app/window/window_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The frames' stream: one header with the size and frame rate, then per frame the full
 // Y plane and the two chroma planes at half size each way, in BT.601 studio range.
-#include "app/y4m_stream.h"
+#include "app/tools/y4m_stream.h"
 
 #include <gtest/gtest.h>
 

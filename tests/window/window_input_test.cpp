@@ -1,6 +1,6 @@
 // The window's input routing on SDL's dummy video driver: a real window object and a real
 // session of the runtime's test library, fed the events SDL would deliver.
-#include "app/window_input.h"
+#include "app/window/window_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/window_debug_aids.h"
+#include "app/window/window_debug_aids.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/stage_picture.h"
+#include "app/script/stage_picture.h"
 
 namespace app {
 namespace {

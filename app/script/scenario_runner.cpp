@@ -1,4 +1,4 @@
-#include "app/scenario_runner.h"
+#include "app/script/scenario_runner.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,11 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/saved_records.h"
-#include "app/session_recorder.h"
-#include "app/shot_folder.h"
-#include "app/stage_picture.h"
-#include "app/state_queries.h"
+#include "app/script/saved_records.h"
+#include "app/tools/session_recorder.h"
+#include "app/script/shot_folder.h"
+#include "app/script/stage_picture.h"
+#include "app/script/state_queries.h"
 #include "platform/runtime/file_reading.h"
 
 namespace app {

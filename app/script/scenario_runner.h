@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_recorder.h"
+#include "app/tools/frame_recorder.h"
 #include "app/session.h"
 #include "platform/headless/fixed_network.h"
 #include "platform/headless/headless_services.h"

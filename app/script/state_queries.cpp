@@ -1,4 +1,4 @@
-#include "app/state_queries.h"
+#include "app/script/state_queries.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/window_presenter.h"
+#include "app/window/window_presenter.h"
 
 #include <cairo.h>
 

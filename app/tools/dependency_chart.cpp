@@ -1,4 +1,4 @@
-#include "app/dependency_chart.h"
+#include "app/tools/dependency_chart.h"
 
 #include <algorithm>
 #include <iterator>

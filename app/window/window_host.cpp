@@ -1,4 +1,4 @@
-#include "app/window_host.h"
+#include "app/window/window_host.h"
 
 #include <SDL.h>
 #if defined(__GLIBC__)
@@ -15,13 +15,13 @@
 
 #include "app/host_loop.h"
 #include "app/session.h"
-#include "app/session_recorder.h"
-#include "app/window_debug_aids.h"
-#include "app/window_input.h"
-#include "app/window_picture.h"
-#include "app/window_presenter.h"
-#include "app/window_recording.h"
-#include "app/window_settings.h"
+#include "app/tools/session_recorder.h"
+#include "app/window/window_debug_aids.h"
+#include "app/window/window_input.h"
+#include "app/window/window_picture.h"
+#include "app/window/window_presenter.h"
+#include "app/window/window_recording.h"
+#include "app/window/window_settings.h"
 #include "platform/cairo/cairo_canvas.h"
 #include "platform/headless/fixed_network.h"
 #include "platform/sdl/linux_network.h"

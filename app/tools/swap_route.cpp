@@ -1,4 +1,4 @@
-#include "app/swap_route.h"
+#include "app/tools/swap_route.h"
 
 #include <algorithm>
 #include <deque>

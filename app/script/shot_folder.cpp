@@ -1,4 +1,4 @@
-#include "app/shot_folder.h"
+#include "app/script/shot_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

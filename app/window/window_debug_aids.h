@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/session.h"
-#include "app/window_presenter.h"
+#include "app/window/window_presenter.h"
 
 namespace app {
 

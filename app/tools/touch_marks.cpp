@@ -1,4 +1,4 @@
-#include "app/touch_marks.h"
+#include "app/tools/touch_marks.h"
 
 #include <algorithm>
 #include <cmath>

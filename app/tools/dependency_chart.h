@@ -3,7 +3,7 @@
 // puzzles and flags each step of progress needs, written as a Graphviz graph.
 #include <iosfwd>
 
-#include "app/level_analysis.h"
+#include "app/tools/level_analysis.h"
 
 namespace app {
 

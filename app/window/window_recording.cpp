@@ -1,4 +1,4 @@
-#include "app/window_recording.h"
+#include "app/window/window_recording.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

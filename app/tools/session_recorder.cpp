@@ -1,10 +1,10 @@
-#include "app/session_recorder.h"
+#include "app/tools/session_recorder.h"
 
 #include <iomanip>
 #include <sstream>
 
-#include "app/saved_records.h"
-#include "app/state_queries.h"
+#include "app/script/saved_records.h"
+#include "app/script/state_queries.h"
 
 #ifndef ESCAPE_VERSION
 #define ESCAPE_VERSION "unknown"

@@ -1,4 +1,4 @@
-#include "app/frame_recorder.h"
+#include "app/tools/frame_recorder.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/level_analysis.h"
+#include "app/tools/level_analysis.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,9 +15,9 @@
 #include <regex>
 #include <sstream>
 
-#include "app/scenario_runner.h"
-#include "app/state_queries.h"
-#include "app/swap_route.h"
+#include "app/script/scenario_runner.h"
+#include "app/script/state_queries.h"
+#include "app/tools/swap_route.h"
 #include "levels/level_catalog.h"
 
 namespace app {

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "app/frame_picture.h"
-#include "app/frame_recorder.h"
-#include "app/y4m_stream.h"
+#include "app/tools/frame_recorder.h"
+#include "app/tools/y4m_stream.h"
 #include "platform/cairo/cairo_canvas.h"
 #include "platform/render/renderer.h"
 

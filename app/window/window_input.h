@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "app/session.h"
-#include "app/session_recorder.h"
-#include "app/window_presenter.h"
+#include "app/tools/session_recorder.h"
+#include "app/window/window_presenter.h"
 #include "platform/render/window_mapping.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/stage_picture.h"
+#include "app/script/stage_picture.h"
 
 #include "app/frame_picture.h"
 #include "platform/cairo/cairo_canvas.h"

@@ -1,4 +1,4 @@
-#include "app/y4m_stream.h"
+#include "app/tools/y4m_stream.h"
 
 #include <cstring>
 #include <string>

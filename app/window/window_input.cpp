@@ -1,4 +1,4 @@
-#include "app/window_input.h"
+#include "app/window/window_input.h"
 
 #include "platform/sdl/sdl_keys.h"
 #include "platform/render/window_mapping.h"

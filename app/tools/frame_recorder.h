@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/session.h"
-#include "app/touch_marks.h"
+#include "app/tools/touch_marks.h"
 #include "platform/render/canvas.h"
 
 namespace app {

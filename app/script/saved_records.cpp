@@ -1,4 +1,4 @@
-#include "app/saved_records.h"
+#include "app/script/saved_records.h"
 
 #include <stdexcept>
 
